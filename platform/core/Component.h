@@ -1,0 +1,108 @@
+#pragma once
+// The base of every behaviour attached to a GameObject. The world calls, in this order and with
+// these guarantees:
+//   onCreate       once, when the component is created (also on an inactive object)
+//   onEnable       each time it becomes enabled on an object active in the hierarchy
+//   start          once, before its first update, only while enabled
+//   fixedUpdate    every physics step (0.02 s of game time; none while the time scale is 0)
+//   update         every frame;   lateUpdate after every update and routine of the frame
+//   onDisable      each time it stops being enabled and active
+//   onApplicationPause(true/false) when the application goes to or comes back from the background
+//   onDestroy      once, when it is destroyed
+// Physics and effects deliver trigger, particle-collision and effect-stopped notifications.
+
+#include <any>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+
+class Component : public Lifetime {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Timed sequences owned by this component.
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+
+    // Called by the world; not for game code.
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void fixedUpdate() {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onParticleCollision(GameObject& /*other*/) {}
+    virtual void onParticleSystemStopped() {}
+
+    // Operations that messages by name reach (see GameObject::sendMessage).
+    struct MessageHandler {
+        std::string name;
+        std::type_index argument = typeid(void); // void: takes no argument
+        std::function<void(const std::any*)> call;
+    };
+    const std::vector<MessageHandler>& messageHandlers() const { return messages_; }
+
+protected:
+    // Registers `operation` under `name`: a message of that name with an argument of the
+    // operation's parameter type (or any message of that name, for an operation without one)
+    // calls it.
+    template <class C>
+    void onMessage(std::string name, void (C::*operation)()) {
+        C* self = static_cast<C*>(this);
+        messages_.push_back({std::move(name), typeid(void),
+                             [self, operation](const std::any*) { (self->*operation)(); }});
+    }
+    template <class C, class A>
+    void onMessage(std::string name, void (C::*operation)(A)) {
+        using Arg = std::decay_t<A>;
+        C* self = static_cast<C*>(this);
+        messages_.push_back({std::move(name), typeid(Arg), [self, operation](const std::any* a) {
+                                 (self->*operation)(std::any_cast<const Arg&>(*a));
+                             }});
+    }
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enabledCalled_ = false; // onEnable delivered and onDisable not yet
+    bool started_ = false;
+    bool destroyed_ = false;
+    std::size_t slot_ = static_cast<std::size_t>(-1); // place in the world's update list
+    std::vector<MessageHandler> messages_;
+};
+
+} // namespace engine

@@ -1,0 +1,165 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::error("object \"", name_, "\": layer ", layer, " is outside 0-31");
+        return;
+    }
+    layer_ = layer;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    bool now = activeInHierarchy();
+    if (was != now) world_.hierarchyActivationChanged(*this, now);
+}
+
+bool GameObject::isChildOf(const GameObject& ancestor) const {
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        if (o == &ancestor) return true;
+    return false;
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
+    if (parent == parent_) return;
+    if (parent == this || (parent && parent->isChildOf(*this))) {
+        Log::error("object \"", name_, "\" cannot become a child of its own descendant");
+        return;
+    }
+    Vec3 pos = transform_.position();
+    Quat rot = transform_.rotation();
+    Vec3 scl = transform_.lossyScale();
+    bool was = activeInHierarchy();
+
+    std::unique_ptr<GameObject> self;
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        auto it = std::find_if(siblings.begin(), siblings.end(),
+                               [&](auto& c) { return c.get() == this; });
+        self = std::move(*it);
+        siblings.erase(it);
+    } else {
+        self = world_.detachRoot(*this);
+    }
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(self));
+    } else {
+        world_.attachRoot(std::move(self));
+    }
+    if (keepWorldPose) {
+        transform_.setPosition(pos);
+        transform_.setRotation(rot);
+        Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3::one();
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        transform_.setLocalScale({div(scl.x, ps.x), div(scl.y, ps.y), div(scl.z, ps.z)});
+    }
+    bool now = activeInHierarchy();
+    if (was != now) world_.hierarchyActivationChanged(*this, now);
+}
+
+GameObject* GameObject::child(std::size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+GameObject* GameObject::findChild(std::string_view path) const {
+    const GameObject* at = this;
+    while (!path.empty() && at) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (auto& c : at->children_)
+            if (c->name_ == part && !c->destroyPending_) {
+                next = c.get();
+                break;
+            }
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(at == this ? nullptr : at);
+}
+
+int GameObject::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : world_.roots();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+void GameObject::setSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : world_.roots_;
+    int from = siblingIndex();
+    if (from < 0) return;
+    int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    auto self = std::move(list[from]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + to, std::move(self));
+}
+
+GameObject& GameObject::root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return *o;
+}
+
+int GameObject::scene() const {
+    const GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o->scene_;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    world_.componentAdded(ref);
+}
+
+void GameObject::deliver(std::string_view name, const std::any* arg, std::type_index type) {
+    // Handlers may add components; walk by index over the components present now.
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+        Ref<Component> c = components_[i].get();
+        if (!c || c->destroyed_) continue;
+        const auto handlers = c->messageHandlers();
+        for (const auto& h : handlers) {
+            if (h.name != name) continue;
+            if (h.argument == typeid(void)) {
+                h.call(nullptr);
+            } else if (arg && h.argument == type) {
+                h.call(arg);
+            }
+            if (!c) break;
+        }
+    }
+}
+
+void GameObject::sendMessageAny(std::string_view name, const std::any& argument) {
+    if (!argument.has_value()) {
+        deliver(name, nullptr, typeid(void));
+        return;
+    }
+    deliver(name, &argument, argument.type());
+}
+
+} // namespace engine

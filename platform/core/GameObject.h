@@ -1,0 +1,153 @@
+#pragma once
+// A scene object: name, tag, layer, activation, a Transform, ordered children and components.
+// Objects are owned by their parent (or by the world for roots); keep Ref<GameObject> across
+// frames, never a raw pointer.
+
+#include <any>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+class World;
+
+class GameObject : public Lifetime {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    World& world() const { return world_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // Hierarchy. A root has no parent. Reparenting keeps the world pose unless asked not to.
+    GameObject* parent() const { return parent_; }
+    void setParent(GameObject* parent, bool keepWorldPose = true);
+    std::size_t childCount() const { return children_.size(); }
+    GameObject* child(std::size_t index) const;
+    GameObject* findChild(std::string_view nameOrPath) const; // "a/b/c" walks down by names
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    GameObject& root();
+    bool isChildOf(const GameObject& ancestor) const;
+
+    // Components.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        attach(std::move(owned));
+        return ref;
+    }
+    Component& addComponent(std::unique_ptr<Component> component) {
+        Component& ref = *component;
+        attach(std::move(component));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // This object first, then its descendants depth first in child order.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = getComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (T* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collectInChildren(out, includeInactive);
+        return out;
+    }
+    // This object first, then its ancestors.
+    template <class T>
+    T* getComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Calls every component here that registered an operation `name` taking this argument type
+    // (or no argument), in component order. None registered is not an error.
+    void sendMessage(std::string_view name) { deliver(name, nullptr, typeid(void)); }
+    template <class A>
+    void sendMessage(std::string_view name, A&& argument) {
+        using Arg = std::decay_t<A>;
+        if constexpr (std::is_same_v<Arg, const char*> || std::is_same_v<Arg, char*>) {
+            std::any a = std::string(argument);
+            deliver(name, &a, typeid(std::string));
+        } else {
+            std::any a = Arg(std::forward<A>(argument));
+            deliver(name, &a, typeid(Arg));
+        }
+    }
+    // Delivers an argument already held in a std::any (animation events use this).
+    void sendMessageAny(std::string_view name, const std::any& argument);
+
+    bool destroyed() const { return destroyPending_; }
+    // The scene this object belongs to (its root's); -1 for objects kept across scene loads.
+    int scene() const;
+
+private:
+    friend class World;
+    void attach(std::unique_ptr<Component> c);
+    void deliver(std::string_view name, const std::any* arg, std::type_index type);
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (T* t : getComponents<T>()) out.push_back(t);
+        for (auto& ch : children_) ch->collectInChildren(out, includeInactive);
+    }
+
+    World& world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroyPending_ = false;
+    int scene_ = 0;
+    Transform transform_;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+} // namespace engine

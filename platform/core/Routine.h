@@ -1,0 +1,143 @@
+#pragma once
+// Timed sequences as C++20 coroutines. A component starts one with startRoutine(MyRoutine());
+// the routine runs its first step at once and then resumes once per frame, after the per-frame
+// calls, whenever what it waits for has come:
+//   co_await WaitFrame{};            // the next frame
+//   co_await WaitSeconds{0.5f};      // half a second of scaled game time
+//   co_await WaitRealSeconds{1.0f};  // one second of real time, running while the game is paused
+//   co_await WaitUntil{[&] { return done; }};
+//   co_await OtherRoutine();         // a nested routine, to its end
+// A routine belongs to the component that started it and ends when that component's object is
+// deactivated or destroyed, or when the component stops it.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+#include <memory>
+#include <vector>
+
+#include "platform/core/GameTime.h"
+
+namespace engine {
+
+class RoutineScheduler;
+class Component;
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    enum class WaitKind { none, frame, scaledTime, realTime, predicate, child };
+
+    struct promise_type {
+        RoutineScheduler* scheduler = nullptr;
+        Handle parent;
+        Handle child;
+        WaitKind wait = WaitKind::none;
+        std::int64_t waitFrame = 0; // the frame in which the wait began
+        double waitUntil = 0;
+        std::function<bool()> predicate;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    ~Routine();
+
+    // Awaiting a routine inside another starts it at once and waits for its end.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    bool await_suspend(Handle parent);
+    void await_resume() const noexcept {}
+
+    Handle release() { return std::exchange(handle_, {}); }
+    bool valid() const { return static_cast<bool>(handle_); }
+
+private:
+    explicit Routine(Handle h) : handle_(h) {}
+    Handle handle_;
+};
+
+struct WaitFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+struct WaitSeconds {
+    float seconds = 0;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+struct WaitRealSeconds {
+    float seconds = 0;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+struct WaitUntil {
+    std::function<bool()> condition;
+    bool await_ready() const { return condition(); }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Identifies one started routine, for stopping it.
+struct RoutineId {
+    std::uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    bool operator==(const RoutineId&) const = default;
+};
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const GameTime& time) : time_(time) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine's first step now; keeps it if it did not finish.
+    RoutineId start(Routine routine, const Component* owner);
+    void stop(RoutineId id);
+    void stopAll(const Component* owner);
+    void stopEverything();
+    // Resumes every routine whose wait is over. Called once per frame.
+    void resumeReady();
+
+    std::size_t running() const;
+    std::size_t runningFor(const Component* owner) const;
+    const GameTime& time() const { return time_; }
+
+private:
+    struct Entry {
+        RoutineId id;
+        Routine::Handle root;
+        const Component* owner = nullptr;
+        bool stopped = false;
+    };
+
+    bool step(std::size_t index);
+    bool ready(const Routine::promise_type& p) const;
+    static Routine::Handle leaf(Routine::Handle h);
+    static void destroyChain(Routine::Handle root);
+    void collect();
+
+    const GameTime& time_;
+    std::vector<Entry> entries_;
+    std::uint64_t nextId_ = 1;
+    int depth_ = 0; // > 0 while a routine is running; stopped frames are freed afterwards
+};
+
+} // namespace engine

@@ -1,0 +1,148 @@
+#pragma once
+// A world holds the live objects of the loaded scenes and runs their frames:
+//   1. time advances (scaled by the time scale, capped by maximumDeltaTime)
+//   2. pending start() calls
+//   3. physics steps of 0.02 s for the time accumulated: fixedUpdate, then each system's step
+//   4. update()                5. timed sequences whose wait is over
+//   6. systems' update         7. lateUpdate(), then systems' lateUpdate
+//   8. objects destroyed during the frame go away
+// Objects created in a batch (a scene load, a prefab) get onCreate for all of them first and
+// onEnable afterwards, so every component can rely on the others being created.
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Routine.h"
+#include "platform/core/WorldSystem.h"
+
+namespace engine {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Objects. A new object is active, a root of the current scene.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Destroys at the end of the frame (with its children); with a delay, after that many seconds
+    // of game time.
+    void destroy(GameObject& object, float delaySeconds = 0);
+    void destroy(Component& component);
+    // Keeps a root object (and its children) alive across scene loads.
+    void keepAcrossLoads(GameObject& root);
+
+    // The first active object with this name, or with this path of names ("GameUI/Panel/Text").
+    GameObject* find(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findComponent(bool includeInactive = false) const {
+        for (auto& r : roots_)
+            if (T* t = r->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& r : roots_)
+            for (T* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+    // Scenes: the index new roots are given, and removal of every root of other scenes.
+    int currentScene() const { return currentScene_; }
+    void setCurrentScene(int scene) { currentScene_ = scene; }
+    // Destroys every root not kept across loads, at once (as a scene load does).
+    void unloadSceneObjects();
+
+    // Batches: callbacks of components added inside a batch wait for its end.
+    void beginBatch();
+    void endBatch();
+    bool inBatch() const { return batchDepth_ > 0; }
+
+    // Time and frames.
+    GameTime& time() { return time_; }
+    const GameTime& time() const { return time_; }
+    void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    void step(float unscaledDeltaSeconds);
+    RoutineScheduler& routines() { return routines_; }
+
+    // Application pause (going to the background) and quit requests.
+    void applicationPause(bool paused);
+    void requestQuit() { quitRequested_ = true; }
+    // Runs after everything else of the current frame (scene loads use it), or at the end of the
+    // next frame when called between frames.
+    void runAtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Systems.
+    template <class T, class... Args>
+    T& addSystem(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        systemIndex_[typeid(T)] = owned.get();
+        systems_.push_back(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        auto it = systemIndex_.find(typeid(T));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Counters for diagnostics.
+    std::size_t objectCount() const;
+    std::size_t behaviourCount() const { return behaviours_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void attachRoot(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> detachRoot(GameObject& object);
+    void componentAdded(Component& c);
+    void createComponent(Component& c);
+    void refreshEnabled(Component& c);
+    void hierarchyActivationChanged(GameObject& object, bool nowActive);
+    void runStarts();
+    void flushDestroyed();
+    void destroyNow(GameObject& object);
+    void destroyComponentNow(Component& c);
+    void markDestroyed(GameObject& object);
+    void disableSubtree(GameObject& object);
+    void notifyDestroySubtree(GameObject& object);
+    void compactBehaviours();
+    template <class Fn>
+    void forEachBehaviour(Fn fn);
+
+    GameTime time_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> behaviours_; // enabled and active; null slots are compacted
+    std::vector<Ref<Component>> startPending_;
+    std::vector<Ref<Component>> batchCreated_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<std::function<void()>> endOfFrame_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+    int batchDepth_ = 0;
+    int currentScene_ = 0;
+    double fixedAccumulator_ = 0;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+};
+
+} // namespace engine

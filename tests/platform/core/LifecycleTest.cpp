@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+// Records every callback it receives into a shared journal.
+class Probe : public Component {
+public:
+    explicit Probe(std::vector<std::string>* journal, std::string tag = "p")
+        : journal_(journal), tag_(std::move(tag)) {}
+    void onCreate() override { log("create"); }
+    void onEnable() override { log("enable"); }
+    void onDisable() override { log("disable"); }
+    void start() override { log("start"); }
+    void update() override { log("update"); }
+    void lateUpdate() override { log("late"); }
+    void fixedUpdate() override { log("fixed"); }
+    void onDestroy() override { log("destroy"); }
+    void onApplicationPause(bool p) override { log(p ? "pause" : "resume"); }
+
+private:
+    void log(const char* what) { journal_->push_back(tag_ + ":" + what); }
+    std::vector<std::string>* journal_;
+    std::string tag_;
+};
+
+using Journal = std::vector<std::string>;
+
+} // namespace
+
+TEST(Lifecycle, CreationEnableStartUpdateInOrder) {
+    Journal j; // outlives the world, which reports its teardown into it
+    World world;
+    GameObject& o = world.createObject("o");
+    o.addComponent<Probe>(&j);
+    world.step(0.01f); // shorter than a physics step: no fixed call yet
+    EXPECT_EQ(j, (Journal{"p:create", "p:enable", "p:start", "p:update", "p:late"}));
+}
+
+TEST(Lifecycle, InactiveObjectIsCreatedButNeverStarted) {
+    Journal j; // outlives the world, which reports its teardown into it
+    World world;
+    GameObject& o = world.createObject("o");
+    o.setActive(false);
+    o.addComponent<Probe>(&j);
+    world.step(0.1f);
+    EXPECT_EQ(j, (Journal{"p:create"}));
+    o.setActive(true);
+    j.clear();
+    world.step(0.01f);
+    // Enabled at the activation, then started in the next frame before its update.
+    EXPECT_EQ(j.front(), "p:start");
+}
+
+TEST(Lifecycle, BatchCreatesEveryComponentBeforeEnablingAny) {
+    Journal j; // outlives the world, which reports its teardown into it
+    World world;
+    world.beginBatch();
+    GameObject& a = world.createObject("a");
+    a.addComponent<Probe>(&j, "a");
+    GameObject& b = world.createObject("b", &a);
+    b.addComponent<Probe>(&j, "b");
+    GameObject& c = world.createObject("c");
+    c.setActive(false);
+    c.addComponent<Probe>(&j, "c");
+    EXPECT_TRUE(j.empty());
+    world.endBatch();
+    EXPECT_EQ(j, (Journal{"a:create", "b:create", "c:create", "a:enable", "b:enable"}));
+}
+
+TEST(Lifecycle, DeactivatingParentDisablesChildrenAndReactivationEnablesOnlyActiveOnes) {
+    Journal j; // outlives the world, which reports its teardown into it
+    World world;
+    GameObject& parent = world.createObject("parent");
+    GameObject& on = world.createObject("on", &parent);
+    GameObject& off = world.createObject("off", &parent);
+    on.addComponent<Probe>(&j, "on");
+    off.addComponent<Probe>(&j, "off");
+    off.setActive(false);
+    j.clear();
+    parent.setActive(false);
+    EXPECT_EQ(j, (Journal{"on:disable"}));
+    EXPECT_FALSE(on.activeInHierarchy());
+    EXPECT_TRUE(on.activeSelf());
+    j.clear();
+    parent.setActive(true);
+    EXPECT_EQ(j, (Journal{"on:enable"}));
+}
+
+TEST(Lifecycle, FixedStepsFollowScaledTime) {
+    Journal j; // outlives the world, which reports its teardown into it
+    World world;
+    world.createObject("o").addComponent<Probe>(&j);
+    world.step(0.001f); // start
+    j.clear();
+    world.step(0.05f); // two and a half steps of 0.02 s
+    EXPECT_EQ(std::count(j.begin(), j.end(), "p:fixed"), 2);
+    j.clear();
+    world.setTimeScale(0);
+    world.step(0.5f);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "p:fixed"), 0);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "p:update"), 1); // frames still run
+    EXPECT_FLOAT_EQ(world.time().deltaTime, 0.0f);
+    EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, 0.5f);
+}
+
+TEST(Lifecycle, DestroyHappensAtEndOfFrameWithChildren) {
+    Journal j; // outlives the world, which reports its teardown into it
+    World world;
+    GameObject& o = world.createObject("o");
+    GameObject& child = world.createObject("child", &o);
+    child.addComponent<Probe>(&j, "child");
+    Ref<GameObject> ref = child;
+    world.step(0.01f);
+    j.clear();
+    world.destroy(o);
+    EXPECT_TRUE(ref); // still there until the frame ends
+    world.step(0.01f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(world.find("o"), nullptr);
+    EXPECT_EQ(j.back(), "child:destroy");
+    EXPECT_NE(std::find(j.begin(), j.end(), "child:disable"), j.end());
+}
+
+TEST(Lifecycle, DelayedDestroyWaitsInGameTime) {
+    World world;
+    Ref<GameObject> ref = world.createObject("o");
+    world.destroy(*ref, 0.5f);
+    for (int i = 0; i < 4; ++i) world.step(0.1f);
+    EXPECT_TRUE(ref);
+    world.step(0.1f);
+    world.step(0.1f);
+    EXPECT_FALSE(ref);
+}
+
+TEST(Lifecycle, ApplicationPauseReachesEnabledComponents) {
+    Journal j; // outlives the world, which reports its teardown into it
+    World world;
+    world.createObject("o").addComponent<Probe>(&j);
+    j.clear();
+    world.applicationPause(true);
+    world.applicationPause(false);
+    EXPECT_EQ(j, (Journal{"p:pause", "p:resume"}));
+}
+
+TEST(Lifecycle, WorldTeardownDisablesAndDestroysEverything) {
+    Journal j;
+    {
+        World world;
+        world.createObject("o").addComponent<Probe>(&j);
+        j.clear();
+    }
+    EXPECT_EQ(j, (Journal{"p:disable", "p:destroy"}));
+}
+
+TEST(Lifecycle, UnloadKeepsObjectsKeptAcrossLoads) {
+    World world;
+    GameObject& kept = world.createObject("kept");
+    world.keepAcrossLoads(kept);
+    Ref<GameObject> gone = world.createObject("gone");
+    world.unloadSceneObjects();
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(world.find("kept"), &kept);
+    EXPECT_EQ(kept.scene(), -1);
+}
