@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> gCalls;
+
+struct Listener {
+    std::string name;
+    Event<int>* channel = nullptr;
+    void OnValue(int v) { gCalls.push_back(name + ":" + std::to_string(v)); }
+    void Other(int v) { gCalls.push_back(name + ".other:" + std::to_string(v)); }
+    void LeaveDuringRaise(int v) {
+        gCalls.push_back(name + ":leave:" + std::to_string(v));
+        channel->unsubscribe(this, &Listener::LeaveDuringRaise);
+    }
+    void JoinAnother(int v) {
+        gCalls.push_back(name + ":join:" + std::to_string(v));
+        channel->subscribe(this, &Listener::OnValue);
+    }
+};
+
+void FreeHandler(int v) { gCalls.push_back("free:" + std::to_string(v)); }
+
+class EventTest : public ::testing::Test {
+protected:
+    void SetUp() override { gCalls.clear(); }
+};
+
+} // namespace
+
+TEST_F(EventTest, RaiseCallsInSubscriptionOrderAndNoneIsANoOp) {
+    Event<int> ch;
+    ch.raise(1); // nothing subscribed
+    Listener a{"a"}, b{"b"};
+    ch.subscribe(&a, &Listener::OnValue);
+    ch.subscribe(&FreeHandler);
+    ch.subscribe(&b, &Listener::OnValue);
+    ch.raise(2);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a:2", "free:2", "b:2"}));
+}
+
+TEST_F(EventTest, UnsubscribeRemovesTheMostRecentEqualHandlerOnly) {
+    Event<int> ch;
+    Listener a{"a"}, b{"b"};
+    ch.subscribe(&a, &Listener::OnValue);
+    ch.subscribe(&b, &Listener::OnValue);
+    ch.subscribe(&a, &Listener::OnValue);
+    ch.subscribe(&a, &Listener::Other);
+    ch.unsubscribe(&a, &Listener::OnValue);
+    ch.raise(1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a:1", "b:1", "a.other:1"}));
+}
+
+TEST_F(EventTest, UnsubscribeOfUnknownHandlerDoesNothing) {
+    Event<int> ch;
+    Listener a{"a"}, b{"b"};
+    ch.subscribe(&a, &Listener::OnValue);
+    ch.unsubscribe(&b, &Listener::OnValue); // other object
+    ch.unsubscribe(&a, &Listener::Other);   // other operation
+    ch.unsubscribe(&FreeHandler);
+    EXPECT_EQ(ch.count(), 1u);
+}
+
+TEST_F(EventTest, RaiseUsesASnapshotOfTheList) {
+    Event<int> ch;
+    Listener a{"a", &ch}, b{"b", &ch};
+    ch.subscribe(&a, &Listener::LeaveDuringRaise);
+    ch.subscribe(&b, &Listener::JoinAnother);
+    ch.raise(1);
+    // a left and b joined during the raise: neither changes this raise.
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a:leave:1", "b:join:1"}));
+    gCalls.clear();
+    ch.raise(2);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"b:join:2", "b:2"}));
+}
+
+TEST_F(EventTest, ChannelsWithSeveralArgumentsAndNone) {
+    Event<> bare;
+    int n = 0;
+    static int* counter;
+    counter = &n;
+    bare.subscribe(+[] { ++*counter; });
+    bare.raise();
+    bare.raise();
+    EXPECT_EQ(n, 2);
+
+    Event<bool, int> pair;
+    struct Sink {
+        bool b = false;
+        int v = 0;
+        void Set(bool x, int y) { b = x, v = y; }
+    } sink;
+    pair.subscribe(&sink, &Sink::Set);
+    pair.raise(true, 9);
+    EXPECT_TRUE(sink.b);
+    EXPECT_EQ(sink.v, 9);
+}

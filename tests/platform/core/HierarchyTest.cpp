@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+
+using namespace engine;
+
+namespace {
+class Marker : public Component {};
+class Other : public Component {};
+
+void expectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+} // namespace
+
+TEST(Hierarchy, ChildPositionsAndSiblingOrder) {
+    World world;
+    GameObject& row = world.createObject("row");
+    GameObject& a = world.createObject("a", &row);
+    GameObject& b = world.createObject("b", &row);
+    GameObject& c = world.createObject("c", &row);
+    EXPECT_EQ(row.child(1), &b);
+    EXPECT_EQ(row.child(3), nullptr);
+    c.setSiblingIndex(0);
+    EXPECT_EQ(row.child(0), &c);
+    EXPECT_EQ(a.siblingIndex(), 1);
+    EXPECT_EQ(b.siblingIndex(), 2);
+}
+
+TEST(Hierarchy, ReparentingKeepsOrResetsTheWorldPose) {
+    World world;
+    GameObject& parent = world.createObject("parent");
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setRotation(Quat::euler(0, 90, 0));
+    GameObject& kept = world.createObject("kept");
+    kept.transform().setPosition({1, 2, 3});
+    kept.setParent(&parent, true);
+    expectNear(kept.transform().position(), {1, 2, 3});
+
+    GameObject& local = world.createObject("local");
+    local.transform().setLocalPosition({0, 0, 1});
+    local.setParent(&parent, false);
+    // One metre ahead of a parent turned 90 degrees about up is one metre along +X.
+    expectNear(local.transform().position(), {11, 0, 0});
+    expectNear(local.transform().forward(), {1, 0, 0});
+}
+
+TEST(Hierarchy, LookAtAndForward) {
+    World world;
+    GameObject& o = world.createObject("o");
+    o.transform().setPosition({0, 0, 0});
+    o.transform().lookAt(Vec3{0, 0, -5});
+    expectNear(o.transform().forward(), {0, 0, -1});
+    o.transform().lookAt(Vec3{3, 0, 0});
+    expectNear(o.transform().forward(), {1, 0, 0});
+    expectNear(o.transform().up(), {0, 1, 0});
+}
+
+TEST(Hierarchy, CannotParentToOwnDescendant) {
+    World world;
+    GameObject& a = world.createObject("a");
+    GameObject& b = world.createObject("b", &a);
+    a.setParent(&b);
+    EXPECT_EQ(b.parent(), &a);
+    EXPECT_EQ(a.parent(), nullptr);
+}
+
+TEST(Hierarchy, FindByNameAndPathSkipsInactive) {
+    World world;
+    GameObject& ui = world.createObject("GameUI");
+    GameObject& panel = world.createObject("Panel", &ui);
+    world.createObject("Text", &panel);
+    EXPECT_EQ(world.find("Panel"), &panel);
+    EXPECT_NE(world.find("GameUI/Panel/Text"), nullptr);
+    EXPECT_EQ(world.find("GameUI/Missing"), nullptr);
+    panel.setActive(false);
+    EXPECT_EQ(world.find("Panel"), nullptr);
+    EXPECT_EQ(ui.findChild("Panel"), &panel); // children are found whatever their state
+}
+
+TEST(Hierarchy, ComponentLookupOnObjectChildrenAndParents) {
+    World world;
+    GameObject& root = world.createObject("root");
+    GameObject& mid = world.createObject("mid", &root);
+    GameObject& leaf = world.createObject("leaf", &mid);
+    Marker& m = leaf.addComponent<Marker>();
+    Other& o = root.addComponent<Other>();
+    EXPECT_EQ(root.getComponent<Marker>(), nullptr);
+    EXPECT_EQ(root.getComponentInChildren<Marker>(), &m);
+    EXPECT_EQ(leaf.getComponentInParent<Other>(), &o);
+    mid.setActive(false);
+    EXPECT_EQ(root.getComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(root.getComponentInChildren<Marker>(true), &m);
+    EXPECT_EQ(world.findComponents<Marker>(true).size(), 1u);
+}
+
+TEST(Hierarchy, DestroyedComponentIsGoneAtEndOfFrame) {
+    World world;
+    GameObject& o = world.createObject("o");
+    Ref<Marker> m = o.addComponent<Marker>();
+    world.destroy(*m);
+    world.step(0.01f);
+    EXPECT_FALSE(m);
+    EXPECT_EQ(o.getComponent<Marker>(), nullptr);
+}
+
+TEST(Hierarchy, EulerAnglesRoundTrip) {
+    for (Vec3 e : {Vec3{0, 90, 0}, Vec3{30, 45, 0}, Vec3{10, 200, 5}, Vec3{0, 0, 270}}) {
+        Quat q = Quat::euler(e);
+        Quat back = Quat::euler(q.eulerAngles());
+        EXPECT_LT(angleBetween(q, back), 0.05f) << e.x << " " << e.y << " " << e.z;
+    }
+}
