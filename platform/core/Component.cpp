@@ -6,8 +6,12 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -27,7 +31,11 @@ RoutineId Component::startRoutine(Routine routine) {
     return owner_->world().routines().start(std::move(routine), this);
 }
 
-void Component::stopRoutine(RoutineId id) { owner_->world().routines().stop(id); }
-void Component::stopAllRoutines() { owner_->world().routines().stopAll(this); }
+void Component::stopRoutine(RoutineId id) {
+    owner_->world().routines().stop(id);
+}
+void Component::stopAllRoutines() {
+    owner_->world().routines().stopAll(this);
+}
 
 } // namespace engine

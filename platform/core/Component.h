@@ -11,15 +11,15 @@
 //   onDestroy      once, when it is destroyed
 // Physics and effects deliver trigger, particle-collision and effect-stopped notifications.
 
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
 #include <any>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
-
-#include "platform/core/Ref.h"
-#include "platform/core/Routine.h"
 
 namespace engine {
 

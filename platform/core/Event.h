@@ -37,7 +37,8 @@ public:
     void raise(Args... args) const {
         if (handlers_.empty()) return;
         std::vector<Handler> snapshot = handlers_;
-        for (const Handler& h : snapshot) h.call(args...);
+        for (const Handler& h : snapshot)
+            h.call(args...);
     }
     void operator()(Args... args) const { raise(args...); }
 

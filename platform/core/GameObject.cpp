@@ -1,9 +1,9 @@
 #include "platform/core/GameObject.h"
 
-#include <algorithm>
-
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -118,13 +118,15 @@ void GameObject::setSiblingIndex(int index) {
 
 GameObject& GameObject::root() {
     GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return *o;
 }
 
 int GameObject::scene() const {
     const GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o->scene_;
 }
 

@@ -3,16 +3,16 @@
 // Objects are owned by their parent (or by the world for roots); keep Ref<GameObject> across
 // frames, never a raw pointer.
 
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
 #include <any>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Transform.h"
 
 namespace engine {
 
@@ -133,8 +133,10 @@ private:
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (T* t : getComponents<T>()) out.push_back(t);
-        for (auto& ch : children_) ch->collectInChildren(out, includeInactive);
+        for (T* t : getComponents<T>())
+            out.push_back(t);
+        for (auto& ch : children_)
+            ch->collectInChildren(out, includeInactive);
     }
 
     World& world_;

@@ -9,17 +9,28 @@ LogLevel gMinimum = LogLevel::info;
 Log::Sink gSink;
 } // namespace
 
-void Log::setMinimumLevel(LogLevel level) { gMinimum = level; }
-LogLevel Log::minimumLevel() { return gMinimum; }
-void Log::setSink(Sink sink) { gSink = std::move(sink); }
+void Log::setMinimumLevel(LogLevel level) {
+    gMinimum = level;
+}
+LogLevel Log::minimumLevel() {
+    return gMinimum;
+}
+void Log::setSink(Sink sink) {
+    gSink = std::move(sink);
+}
 
 const char* Log::levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::debug: return "debug";
-    case LogLevel::info: return "info";
-    case LogLevel::warning: return "warning";
-    case LogLevel::error: return "error";
-    case LogLevel::off: break;
+    case LogLevel::debug:
+        return "debug";
+    case LogLevel::info:
+        return "info";
+    case LogLevel::warning:
+        return "warning";
+    case LogLevel::error:
+        return "error";
+    case LogLevel::off:
+        break;
     }
     return "off";
 }

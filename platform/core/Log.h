@@ -23,13 +23,21 @@ public:
     static const char* levelName(LogLevel level);
 
     template <class... Args>
-    static void debug(const Args&... args) { format(LogLevel::debug, args...); }
+    static void debug(const Args&... args) {
+        format(LogLevel::debug, args...);
+    }
     template <class... Args>
-    static void info(const Args&... args) { format(LogLevel::info, args...); }
+    static void info(const Args&... args) {
+        format(LogLevel::info, args...);
+    }
     template <class... Args>
-    static void warning(const Args&... args) { format(LogLevel::warning, args...); }
+    static void warning(const Args&... args) {
+        format(LogLevel::warning, args...);
+    }
     template <class... Args>
-    static void error(const Args&... args) { format(LogLevel::error, args...); }
+    static void error(const Args&... args) {
+        format(LogLevel::error, args...);
+    }
 
 private:
     template <class... Args>

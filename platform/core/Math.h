@@ -46,15 +46,27 @@ struct Vec3 {
     }
 };
 
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
-inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
+inline float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
-inline Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline bool nearlyEqual(Vec3 a, Vec3 b, float eps = 1e-4f) { return (a - b).lengthSquared() <= eps * eps; }
+inline float distance(Vec3 a, Vec3 b) {
+    return (a - b).length();
+}
+inline Vec3 scale(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline bool nearlyEqual(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    return (a - b).lengthSquared() <= eps * eps;
+}
 
 struct Vec4 {
     float x = 0, y = 0, z = 0, w = 0;
@@ -105,7 +117,8 @@ struct Mat4 {
     static Mat4 scaling(Vec3 s);
     static Mat4 trs(Vec3 t, Quat r, Vec3 s);
     static Mat4 perspective(float fovYDegrees, float aspect, float zNear, float zFar);
-    static Mat4 orthographic(float left, float right, float bottom, float top, float zNear, float zFar);
+    static Mat4 orthographic(float left, float right, float bottom, float top, float zNear,
+                             float zFar);
     static Mat4 lookAt(Vec3 eye, Vec3 target, Vec3 up);
 
     Mat4 operator*(const Mat4& o) const;
@@ -115,9 +128,15 @@ struct Mat4 {
     Mat4 inverse() const;
 };
 
-inline float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float clamp01(float v) {
+    return clamp(v, 0.0f, 1.0f);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 float moveTowards(float current, float target, float maxDelta);
 
 } // namespace engine

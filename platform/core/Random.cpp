@@ -13,7 +13,9 @@ std::uint64_t splitmix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 } // namespace
 
 SeededRandom::SeededRandom(std::uint64_t seed) {
@@ -69,11 +71,11 @@ int ScriptedRandom::rangeInclusive(int lo, int hi) {
                                std::to_string(hi) + "]");
     auto v = values_.front();
     values_.pop_front();
-    int value = std::holds_alternative<int>(v) ? std::get<int>(v)
-                                               : static_cast<int>(std::get<float>(v));
+    int value =
+        std::holds_alternative<int>(v) ? std::get<int>(v) : static_cast<int>(std::get<float>(v));
     if (value < lo || value > hi)
-        throw std::logic_error("scripted random: roll " + std::to_string(value) +
-                               " outside [" + std::to_string(lo) + ", " + std::to_string(hi) + "]");
+        throw std::logic_error("scripted random: roll " + std::to_string(value) + " outside [" +
+                               std::to_string(lo) + ", " + std::to_string(hi) + "]");
     return value;
 }
 
@@ -99,12 +101,20 @@ std::shared_ptr<RandomSource>& current() {
 }
 } // namespace
 
-int Random::rangeInclusive(int lo, int hi) { return current()->rangeInclusive(lo, hi); }
-float Random::range(float lo, float hi) { return current()->range(lo, hi); }
+int Random::rangeInclusive(int lo, int hi) {
+    return current()->rangeInclusive(lo, hi);
+}
+float Random::range(float lo, float hi) {
+    return current()->range(lo, hi);
+}
 void Random::setSource(std::shared_ptr<RandomSource> source) {
     current() = source ? std::move(source) : std::make_shared<SeededRandom>();
 }
-RandomSource& Random::source() { return *current(); }
-void Random::reset(std::uint64_t seed) { current() = std::make_shared<SeededRandom>(seed); }
+RandomSource& Random::source() {
+    return *current();
+}
+void Random::reset(std::uint64_t seed) {
+    current() = std::make_shared<SeededRandom>(seed);
+}
 
 } // namespace engine

@@ -1,9 +1,9 @@
 #include "platform/core/Routine.h"
 
+#include "platform/core/Log.h"
+
 #include <algorithm>
 #include <stdexcept>
-
-#include "platform/core/Log.h"
 
 namespace engine {
 
@@ -84,7 +84,8 @@ void WaitUntil::await_suspend(Routine::Handle h) const {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& e : entries_) destroyChain(e.root);
+    for (auto& e : entries_)
+        destroyChain(e.root);
 }
 
 RoutineId RoutineScheduler::start(Routine routine, const Component* owner) {
@@ -117,12 +118,14 @@ void RoutineScheduler::stopAll(const Component* owner) {
 }
 
 void RoutineScheduler::stopEverything() {
-    for (auto& e : entries_) e.stopped = true;
+    for (auto& e : entries_)
+        e.stopped = true;
     if (depth_ == 0) collect();
 }
 
 std::size_t RoutineScheduler::running() const {
-    return std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; });
+    return std::count_if(entries_.begin(), entries_.end(),
+                         [](const Entry& e) { return !e.stopped; });
 }
 
 std::size_t RoutineScheduler::runningFor(const Component* owner) const {
@@ -131,7 +134,8 @@ std::size_t RoutineScheduler::runningFor(const Component* owner) const {
 }
 
 Routine::Handle RoutineScheduler::leaf(Routine::Handle h) {
-    while (h.promise().child) h = h.promise().child;
+    while (h.promise().child)
+        h = h.promise().child;
     return h;
 }
 
@@ -151,11 +155,16 @@ bool RoutineScheduler::ready(const Routine::promise_type& p) const {
     if (time_.frameCount <= p.waitFrame) return false; // never twice in the frame it waited in
     switch (p.wait) {
     case Routine::WaitKind::none:
-    case Routine::WaitKind::frame: return true;
-    case Routine::WaitKind::scaledTime: return time_.time + 1e-9 >= p.waitUntil;
-    case Routine::WaitKind::realTime: return time_.unscaledTime + 1e-9 >= p.waitUntil;
-    case Routine::WaitKind::predicate: return p.predicate && p.predicate();
-    case Routine::WaitKind::child: return false;
+    case Routine::WaitKind::frame:
+        return true;
+    case Routine::WaitKind::scaledTime:
+        return time_.time + 1e-9 >= p.waitUntil;
+    case Routine::WaitKind::realTime:
+        return time_.unscaledTime + 1e-9 >= p.waitUntil;
+    case Routine::WaitKind::predicate:
+        return p.predicate && p.predicate();
+    case Routine::WaitKind::child:
+        return false;
     }
     return false;
 }
@@ -195,7 +204,8 @@ void RoutineScheduler::collect() {
                                     [](const Entry& e) { return !e.stopped; });
     std::vector<Entry> dead(it, entries_.end());
     entries_.erase(it, entries_.end());
-    for (auto& e : dead) destroyChain(e.root);
+    for (auto& e : dead)
+        destroyChain(e.root);
 }
 
 } // namespace engine

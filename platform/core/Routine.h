@@ -10,15 +10,15 @@
 // A routine belongs to the component that started it and ends when that component's object is
 // deactivated or destroyed, or when the component stops it.
 
+#include "platform/core/GameTime.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
-
-#include "platform/core/GameTime.h"
 
 namespace engine {
 

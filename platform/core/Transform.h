@@ -51,7 +51,9 @@ public:
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vec3 transformPoint(Vec3 local) const { return localToWorldMatrix().transformPoint(local); }
-    Vec3 inverseTransformPoint(Vec3 world) const { return worldToLocalMatrix().transformPoint(world); }
+    Vec3 inverseTransformPoint(Vec3 world) const {
+        return worldToLocalMatrix().transformPoint(world);
+    }
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
 
 private:

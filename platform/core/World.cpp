@@ -1,8 +1,8 @@
 #include "platform/core/World.h"
 
-#include <algorithm>
-
 #include "platform/core/Log.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -17,9 +17,11 @@ World::~World() {
     routines_.stopEverything();
     // Components get their disable and destroy calls (so they leave the static channels they
     // joined) while the systems they use still exist.
-    while (!roots_.empty()) destroyNow(*roots_.back());
+    while (!roots_.empty())
+        destroyNow(*roots_.back());
     systemIndex_.clear();
-    while (!systems_.empty()) systems_.pop_back();
+    while (!systems_.empty())
+        systems_.pop_back();
 }
 
 GameObject& World::createObject(std::string name, GameObject* parent) {
@@ -36,7 +38,8 @@ void World::attachRoot(std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> World::detachRoot(GameObject& object) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
+    auto it =
+        std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
     std::unique_ptr<GameObject> owned = std::move(*it);
     roots_.erase(it);
     return owned;
@@ -44,7 +47,8 @@ std::unique_ptr<GameObject> World::detachRoot(GameObject& object) {
 
 void World::keepAcrossLoads(GameObject& object) {
     GameObject& r = object.root();
-    if (&r != &object) Log::warning("keepAcrossLoads: \"", object.name(), "\" is not a root; keeping its root");
+    if (&r != &object)
+        Log::warning("keepAcrossLoads: \"", object.name(), "\" is not a root; keeping its root");
     r.scene_ = -1;
 }
 
@@ -67,7 +71,8 @@ void World::destroy(GameObject& object, float delaySeconds) {
 
 void World::markDestroyed(GameObject& object) {
     object.destroyPending_ = true;
-    for (auto& c : object.children_) markDestroyed(*c);
+    for (auto& c : object.children_)
+        markDestroyed(*c);
 }
 
 void World::destroy(Component& component) {
@@ -86,7 +91,8 @@ GameObject* World::find(std::string_view path) const {
         return nullptr;
     }
     std::vector<GameObject*> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        stack.push_back(it->get());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -106,7 +112,8 @@ GameObject* World::findWithTag(std::string_view tag) const {
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     std::vector<GameObject*> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        stack.push_back(it->get());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -118,7 +125,9 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-void World::beginBatch() { ++batchDepth_; }
+void World::beginBatch() {
+    ++batchDepth_;
+}
 
 void World::endBatch() {
     if (batchDepth_ == 0) return;
@@ -147,8 +156,8 @@ void World::createComponent(Component& c) {
 }
 
 void World::refreshEnabled(Component& c) {
-    bool want = c.created_ && c.enabled_ && !c.destroyed_ && !tearingDown_ &&
-                c.owner_->activeInHierarchy();
+    bool want =
+        c.created_ && c.enabled_ && !c.destroyed_ && !tearingDown_ && c.owner_->activeInHierarchy();
     if (want && !c.enabledCalled_) {
         c.enabledCalled_ = true;
         c.slot_ = behaviours_.size();
@@ -222,21 +231,25 @@ void World::step(float dt) {
             fixedAccumulator_ -= time_.fixedDeltaTime;
             time_.fixedTime += time_.fixedDeltaTime;
             forEachBehaviour([](Component& c) { c.fixedUpdate(); });
-            for (auto& s : systems_) s->fixedStep(*this, time_.fixedDeltaTime);
+            for (auto& s : systems_)
+                s->fixedStep(*this, time_.fixedDeltaTime);
         }
         time_.deltaTime = delta;
     }
 
     forEachBehaviour([](Component& c) { c.update(); });
     routines_.resumeReady();
-    for (auto& s : systems_) s->update(*this, delta);
+    for (auto& s : systems_)
+        s->update(*this, delta);
     forEachBehaviour([](Component& c) { c.lateUpdate(); });
-    for (auto& s : systems_) s->lateUpdate(*this, delta);
+    for (auto& s : systems_)
+        s->lateUpdate(*this, delta);
 
     flushDestroyed();
     std::vector<std::function<void()>> actions;
     actions.swap(endOfFrame_);
-    for (auto& a : actions) a();
+    for (auto& a : actions)
+        a();
     compactBehaviours();
 }
 
@@ -291,7 +304,8 @@ void World::disableSubtree(GameObject& object) {
         c.destroyed_ = true;
         refreshEnabled(c);
     }
-    for (std::size_t i = 0; i < object.children_.size(); ++i) disableSubtree(*object.children_[i]);
+    for (std::size_t i = 0; i < object.children_.size(); ++i)
+        disableSubtree(*object.children_[i]);
 }
 
 void World::notifyDestroySubtree(GameObject& object) {
@@ -312,12 +326,14 @@ void World::destroyNow(GameObject& object) {
     std::unique_ptr<GameObject> owned;
     if (GameObject* p = object.parent_) {
         auto& list = p->children_;
-        auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &object; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &object; });
         if (it == list.end()) return;
         owned = std::move(*it);
         list.erase(it);
     } else {
-        auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
+        auto it =
+            std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
         if (it == roots_.end()) return;
         owned = std::move(*it);
         roots_.erase(it);
@@ -329,18 +345,21 @@ void World::compactBehaviours() {
     auto it = std::remove(behaviours_.begin(), behaviours_.end(), nullptr);
     if (it == behaviours_.end()) return;
     behaviours_.erase(it, behaviours_.end());
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i)
+        behaviours_[i]->slot_ = i;
 }
 
 std::size_t World::objectCount() const {
     std::size_t n = 0;
     std::vector<const GameObject*> stack;
-    for (auto& r : roots_) stack.push_back(r.get());
+    for (auto& r : roots_)
+        stack.push_back(r.get());
     while (!stack.empty()) {
         const GameObject* o = stack.back();
         stack.pop_back();
         ++n;
-        for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
+        for (std::size_t i = 0; i < o->childCount(); ++i)
+            stack.push_back(o->child(i));
     }
     return n;
 }

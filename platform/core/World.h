@@ -9,6 +9,11 @@
 // Objects created in a batch (a scene load, a prefab) get onCreate for all of them first and
 // onEnable afterwards, so every component can rely on the others being created.
 
+#include "platform/core/GameObject.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Routine.h"
+#include "platform/core/WorldSystem.h"
+
 #include <any>
 #include <functional>
 #include <memory>
@@ -17,11 +22,6 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/core/GameObject.h"
-#include "platform/core/GameTime.h"
-#include "platform/core/Routine.h"
-#include "platform/core/WorldSystem.h"
 
 namespace engine {
 
@@ -55,7 +55,8 @@ public:
     std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& r : roots_)
-            for (T* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+            for (T* t : r->getComponentsInChildren<T>(includeInactive))
+                out.push_back(t);
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }

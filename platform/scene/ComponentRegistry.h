@@ -10,6 +10,11 @@
 //
 // Field types are read by FieldCodec<T>; specialise it for a new type of authored value.
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,11 +23,6 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
 
 namespace engine {
 
@@ -139,7 +139,9 @@ struct FieldCodec<Color> {
             std::string s = j.get<std::string>();
             if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
                 return err = "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"", false;
-            auto byte = [&](std::size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
+            auto byte = [&](std::size_t at) {
+                return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f;
+            };
             try {
                 out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
             } catch (...) {
@@ -198,7 +200,8 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             GameObject* o = ctx.resolveObject(path);
             if (!o) return e = "no object at \"" + path + "\"", false;
             T* c = o->getComponent<T>();
-            if (!c) return e = "object \"" + path + "\" has no component of the field's type", false;
+            if (!c)
+                return e = "object \"" + path + "\" has no component of the field's type", false;
             *target = c;
             return true;
         });
@@ -231,22 +234,22 @@ public:
 
     template <class F>
     ComponentTypeBuilder& field(std::string name, F T::*member, std::string doc) {
-        type_.fields.push_back({std::move(name), std::move(doc),
-                                [member](Component& c, const Json& j, BindContext& ctx,
-                                         std::string& err) {
-                                    return FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx,
-                                                               err);
-                                }});
+        type_.fields.push_back(
+            {std::move(name), std::move(doc),
+             [member](Component& c, const Json& j, BindContext& ctx, std::string& err) {
+                 return FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx, err);
+             }});
         return *this;
     }
     // A field read by hand, for values that need more than a codec.
-    ComponentTypeBuilder& field(std::string name,
-                                std::function<bool(T&, const Json&, BindContext&, std::string&)> read,
-                                std::string doc) {
-        type_.fields.push_back(
-            {std::move(name), std::move(doc),
-             [read = std::move(read)](Component& c, const Json& j, BindContext& ctx,
-                                      std::string& err) { return read(static_cast<T&>(c), j, ctx, err); }});
+    ComponentTypeBuilder&
+    field(std::string name, std::function<bool(T&, const Json&, BindContext&, std::string&)> read,
+          std::string doc) {
+        type_.fields.push_back({std::move(name), std::move(doc),
+                                [read = std::move(read)](Component& c, const Json& j,
+                                                         BindContext& ctx, std::string& err) {
+                                    return read(static_cast<T&>(c), j, ctx, err);
+                                }});
         return *this;
     }
 
@@ -274,7 +277,8 @@ public:
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (auto& [n, t] : types_) out.push_back(n);
+        for (auto& [n, t] : types_)
+            out.push_back(n);
         return out;
     }
     bool contains(std::string_view name) const { return find(name) != nullptr; }

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "platform/core/Event.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "platform/core/Event.h"
 
 using namespace engine;
 
@@ -26,7 +25,9 @@ struct Listener {
     }
 };
 
-void FreeHandler(int v) { gCalls.push_back("free:" + std::to_string(v)); }
+void FreeHandler(int v) {
+    gCalls.push_back("free:" + std::to_string(v));
+}
 
 class EventTest : public ::testing::Test {
 protected:

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "platform/core/World.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "platform/core/World.h"
 
 using namespace engine;
 
@@ -132,7 +131,8 @@ TEST(Lifecycle, DelayedDestroyWaitsInGameTime) {
     World world;
     Ref<GameObject> ref = world.createObject("o");
     world.destroy(*ref, 0.5f);
-    for (int i = 0; i < 4; ++i) world.step(0.1f);
+    for (int i = 0; i < 4; ++i)
+        world.step(0.1f);
     EXPECT_TRUE(ref);
     world.step(0.1f);
     world.step(0.1f);

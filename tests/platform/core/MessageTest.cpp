@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "platform/core/World.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "platform/core/World.h"
 
 using namespace engine;
 

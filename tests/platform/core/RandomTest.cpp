@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "platform/core/Random.h"
 
 #include <array>
+#include <gtest/gtest.h>
 #include <stdexcept>
-
-#include "platform/core/Random.h"
 
 using namespace engine;
 
@@ -17,7 +16,8 @@ TEST(Random, SameSeedSameRollsAndBoundsAreInclusive) {
         ASSERT_LE(x, 6);
         seen[x - 1]++;
     }
-    for (int count : seen) EXPECT_GT(count, 800); // every face comes up, both ends included
+    for (int count : seen)
+        EXPECT_GT(count, 800); // every face comes up, both ends included
 }
 
 TEST(Random, FullIntegerRangeAndSingleValue) {

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "platform/core/World.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace engine;
 
@@ -70,7 +69,8 @@ TEST(Routine, FirstStepRunsAtOnceAndWaitsUseScaledTime) {
     f.world.step(0.25f);
     EXPECT_EQ(f.seq.marks.size(), 1u);
     f.world.setTimeScale(0);
-    for (int i = 0; i < 10; ++i) f.world.step(0.25f); // frozen
+    for (int i = 0; i < 10; ++i)
+        f.world.step(0.25f); // frozen
     EXPECT_EQ(f.seq.marks.size(), 1u);
     f.world.setTimeScale(1);
     f.world.step(0.25f);
@@ -135,14 +135,16 @@ TEST(Routine, DeactivationEndsTheOwnersRoutines) {
     EXPECT_EQ(f.world.routines().runningFor(&f.seq), 0u);
     f.seq.marks.clear();
     f.object.setActive(true);
-    for (int i = 0; i < 5; ++i) f.world.step(0.2f);
+    for (int i = 0; i < 5; ++i)
+        f.world.step(0.2f);
     EXPECT_TRUE(f.seq.marks.empty()); // reactivation does not bring them back
 }
 
 TEST(Routine, RoutineThatDeactivatesItsObjectStopsAfterThatStep) {
     Fixture f;
     f.seq.startRoutine(f.seq.DeactivatesItself());
-    for (int i = 0; i < 4; ++i) f.world.step(0.01f);
+    for (int i = 0; i < 4; ++i)
+        f.world.step(0.01f);
     EXPECT_EQ(f.seq.marks, (std::vector<int>{1, 2}));
 }
 
