@@ -1,0 +1,31 @@
+#pragma once
+// The program around the game: sets up the engine services, loads the first scene and runs the
+// frame loop, windowed or headless.
+
+#include "app/CommandLine.h"
+#include "platform/core/World.h"
+
+#include <memory>
+#include <string>
+
+namespace app {
+
+class GameApp {
+public:
+    GameApp(Options options, std::string builtInContentDir);
+    ~GameApp();
+
+    // Returns the process exit code: 0 on a clean end, 1 when the game could not start.
+    int run();
+    engine::World& world() { return *world_; }
+
+private:
+    bool setUp();
+    int runHeadless();
+
+    Options options_;
+    std::string builtInContentDir_;
+    std::unique_ptr<engine::World> world_;
+};
+
+} // namespace app

@@ -1,0 +1,26 @@
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::parseCommandLine(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "dungeon: %s\n%s", parsed.error.c_str(), app::usage().c_str());
+        return 2;
+    }
+    const app::Options& options = *parsed.options;
+    if (options.help) {
+        std::fputs(app::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts(app::versionText().c_str());
+        return 0;
+    }
+    app::GameApp game(options, DUNGEON_CONTENT_DIR);
+    return game.run();
+}

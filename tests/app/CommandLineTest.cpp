@@ -1,0 +1,46 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using app::parseCommandLine;
+
+TEST(CommandLine, HeadlessRunWithEveryValueOption) {
+    auto r = parseCommandLine({"--headless", "--frames", "100", "--scene", "TestScene", "--seed=42",
+                               "--data-dir", "/tmp/d", "--language", "Russian"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->headless);
+    EXPECT_EQ(r.options->frames, 100);
+    EXPECT_EQ(r.options->scene, "TestScene");
+    EXPECT_EQ(r.options->seed, 42u);
+    EXPECT_TRUE(r.options->seedGiven);
+    EXPECT_EQ(r.options->dataDir, "/tmp/d");
+    EXPECT_EQ(r.options->language, "Russian");
+}
+
+TEST(CommandLine, HeadlessDefaultsToAFiniteRun) {
+    auto r = parseCommandLine({"--headless"});
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->frames, 600);
+    EXPECT_EQ(parseCommandLine({})->frames, -1);
+}
+
+TEST(CommandLine, MistakesAreNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--frames"}, "option --frames needs a value"},
+             {{"--frames", "ten"}, "bad value \"ten\" for option --frames"},
+             {{"--frames", "-3"}, "bad value \"-3\" for option --frames"},
+             {{"--width", "0"}, "bad value \"0\" for option --width"},
+             {{"--log-level", "loud"}, "bad value \"loud\" for option --log-level"},
+             {{"--fly"}, "unknown option \"--fly\""},
+             {{"--headless=yes"}, "unknown option \"--headless=yes\""},
+             {{"--autoplay"}, "--autoplay needs --headless"},
+         }) {
+        auto r = parseCommandLine(c.args);
+        EXPECT_FALSE(r.options) << c.args[0];
+        EXPECT_EQ(r.error, c.error);
+    }
+}
