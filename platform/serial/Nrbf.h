@@ -114,9 +114,9 @@ enum class BinaryType : std::uint8_t {
 
 struct MemberType {
     BinaryType binaryType = BinaryType::Object;
-    PrimitiveType primitive = PrimitiveType::Int32; // Primitive and PrimitiveArray
-    std::string className;                          // SystemClass and Class
-    std::string library;                            // Class
+    PrimitiveType primitiveType = PrimitiveType::Int32; // Primitive and PrimitiveArray
+    std::string className;                              // SystemClass and Class
+    std::string library;                                // Class
 
     static MemberType primitive(PrimitiveType type) {
         return {BinaryType::Primitive, type, {}, {}};
