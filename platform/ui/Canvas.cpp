@@ -1,0 +1,20 @@
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+
+namespace engine {
+
+float Canvas::scaleFactor(Vec2 screen) const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return 1.0f;
+    float logW = std::log2(screen.x / referenceResolution.x);
+    float logH = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(lerp(logW, logH, clamp01(matchWidthOrHeight)));
+}
+
+Rect Canvas::canvasRect(Vec2 screen) const {
+    float s = scaleFactor(screen);
+    return {0, 0, screen.x / s, screen.y / s};
+}
+
+} // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// A text label. With best fit on, the label uses the largest whole font size between
+// minSize and maxSize at which the text, wrapped to the rect's width, fits the rect; otherwise
+// fontSize. Text is drawn glyph by glyph, left to right, as stored.
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Rect.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Font;
+
+enum class TextAnchor {
+    upperLeft,
+    upperCenter,
+    upperRight,
+    middleLeft,
+    middleCenter,
+    middleRight,
+    lowerLeft,
+    lowerCenter,
+    lowerRight
+};
+
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::upperLeft;
+    bool bestFit = false;
+    int minSize = 10;
+    int maxSize = 40;
+    bool wrap = true; // wrap at the rect's width; off: one line per '\n'
+    float lineSpacing = 1.0f;
+
+    // One laid-out line: its text and its pen start relative to the rect's top-left (y down).
+    struct Line {
+        std::u32string text;
+        float x = 0;
+        float baseline = 0;
+        float width = 0;
+    };
+    struct Layout {
+        int size = 0;
+        std::vector<Line> lines;
+        bool fits = true;
+    };
+
+    // Lays the text out in a rect of this size (pixels), with the font size chosen as above.
+    Layout layout(Vec2 rectSize, float pixelScale = 1.0f) const;
+    // The font size the label shows at in a rect of this size (canvas units).
+    int resolvedFontSize(Vec2 rectSize) const { return layout(rectSize).size; }
+
+    std::shared_ptr<Font> font; // null: the standard font
+    std::shared_ptr<Font> activeFont() const;
+};
+
+// Wraps text into lines no wider than `width` (words kept whole where possible).
+std::vector<std::u32string> wrapText(const Font& font, std::u32string_view text, float size,
+                                     float width, bool wrap);
+
+} // namespace engine
