@@ -1,0 +1,83 @@
+#pragma once
+// The SQLite side of the stored settings: one connection, one table, prepared statements kept
+// open for the life of the connection. Internal to platform/storage; the game uses
+// StoredSettings.
+//
+// Table: settings(key TEXT PRIMARY KEY, kind INTEGER, int_value INTEGER, text_value TEXT),
+// kind 0 for an integer, 1 for a string. Each write is a single statement in autocommit mode,
+// i.e. its own committed transaction; with the WAL journal and synchronous=NORMAL a process
+// killed after the statement returns keeps the value.
+//
+// Every failure is logged with the file path. A corrupt file (or one that is not a settings
+// database) is moved aside to "<file>.corrupt-<timestamp>" and a fresh file is started; when even
+// that fails the store carries on in memory for the rest of the run and says so.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+struct StoredValue {
+    enum class Kind : int { integer = 0, text = 1 };
+    Kind kind = Kind::integer;
+    long long integer = 0;
+    std::string text;
+};
+
+class SettingsDatabase {
+public:
+    // Opens or creates the file (its folder must exist); ":memory:" opens a private in-memory
+    // database. nullptr with `error` set when no database could be opened at that path.
+    static std::unique_ptr<SettingsDatabase> open(std::filesystem::path file, std::string& error);
+    ~SettingsDatabase();
+    SettingsDatabase(const SettingsDatabase&) = delete;
+    SettingsDatabase& operator=(const SettingsDatabase&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    bool contains(std::string_view key);
+    // The value under key; nullopt when absent, or of an unknown kind, or on a read error.
+    std::optional<StoredValue> read(std::string_view key);
+    void writeInt(std::string_view key, long long value);
+    void writeText(std::string_view key, std::string_view value);
+    void remove(std::string_view key);
+    void removeAll();
+    std::vector<std::string> keys();
+
+private:
+    explicit SettingsDatabase(std::filesystem::path file);
+    // One attempt at opening and preparing; on failure `code` holds the SQLite result code.
+    bool connect(const std::filesystem::path& file, std::string& error, int& code);
+    void disconnect();
+    // Renames the file (and its write-ahead log) out of the way; the name it got, or empty.
+    std::filesystem::path moveAside(std::string& error);
+    // `key` without data (a default string_view) means the action concerns no single key.
+    void logFailure(int code, std::string_view action, std::string_view key) const;
+    // Called when a statement failed with `code`. Logs it; a corrupt file is replaced by a fresh
+    // one. True when the connection was replaced, so the caller may try again.
+    bool recover(int code, std::string_view action, std::string_view key);
+    void fallBackToMemory();
+    // Runs `run` (which returns an SQLite result code) and, if the file had to be replaced
+    // because it was corrupt, runs it once more on the fresh one.
+    template <class Run>
+    int withRecovery(std::string_view action, std::string_view key, Run run);
+
+    std::filesystem::path path_;
+    bool inMemoryFallback_ = false;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* exists_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* keys_ = nullptr;
+};
+
+} // namespace engine

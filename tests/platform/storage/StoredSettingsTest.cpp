@@ -1,0 +1,332 @@
+#include "platform/storage/StoredSettings.h"
+
+#include "platform/core/Log.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Collects log lines of warning level and above while alive.
+class LogCapture {
+public:
+    LogCapture() {
+        Log::setSink([this](LogLevel level, std::string_view line) {
+            if (level >= LogLevel::warning) lines.emplace_back(line);
+        });
+    }
+    ~LogCapture() { Log::setSink({}); }
+    bool contains(std::string_view text) const {
+        for (const auto& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
+class StoredSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("dungeon-settings-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(dir);
+        file = dir / "settings.db";
+    }
+    void TearDown() override {
+        StoredSettings::setCurrent(nullptr);
+        fs::remove_all(dir);
+    }
+
+    std::unique_ptr<StoredSettings> openStore() {
+        std::string error;
+        auto s = StoredSettings::open(file, &error);
+        EXPECT_TRUE(s) << error;
+        return s;
+    }
+
+    std::vector<fs::path> corruptCopies() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("settings.db.corrupt-", 0) == 0 &&
+                name.find("-wal") == std::string::npos)
+                out.push_back(e.path());
+        }
+        return out;
+    }
+
+    static std::string readFile(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void writeFile(const fs::path& p, const std::string& bytes) {
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+} // namespace
+
+TEST_F(StoredSettingsTest, ValuesSurviveCloseAndReopen) {
+    {
+        auto s = openStore();
+        s->setInt("QUEST", 3);
+        s->setInt("Negative", -2147483647 - 1);
+        s->setString("GameSave", "AAEAAAD/////AQAAAAAAAAAMAgAAAA==");
+        s->setString("Empty", "");
+        s->setInt("Changed", 1);
+        s->setInt("Changed", 2);
+        s->setString("Retyped", "was a string");
+        s->setInt("Retyped", 7);
+    }
+    ASSERT_TRUE(fs::exists(file));
+    auto s = openStore();
+    EXPECT_EQ(s->getInt("QUEST"), 3);
+    EXPECT_EQ(s->getInt("Negative"), -2147483647 - 1);
+    EXPECT_EQ(s->getString("GameSave"), "AAEAAAD/////AQAAAAAAAAAMAgAAAA==");
+    EXPECT_TRUE(s->hasKey("Empty"));
+    EXPECT_EQ(s->getString("Empty", "fallback"), "");
+    EXPECT_EQ(s->getInt("Changed"), 2);
+    EXPECT_EQ(s->getInt("Retyped"), 7);
+    EXPECT_EQ(s->getString("Retyped", "fb"), "fb");
+    EXPECT_EQ(s->keys(), (std::vector<std::string>{"Changed", "Empty", "GameSave", "Negative",
+                                                   "QUEST", "Retyped"}));
+}
+
+TEST_F(StoredSettingsTest, ReadingTheOtherKindOrAMissingKeyGivesTheFallback) {
+    auto s = openStore();
+    s->setInt("number", 5);
+    s->setString("text", "12");
+    s->setString("zeroText", "0");
+
+    EXPECT_TRUE(s->hasKey("number"));
+    EXPECT_TRUE(s->hasKey("text"));
+    EXPECT_FALSE(s->hasKey("missing"));
+    EXPECT_EQ(s->getString("number", "none"), "none");
+    EXPECT_EQ(s->getInt("text", -1), -1); // a numeric string is still a string
+    EXPECT_EQ(s->getInt("zeroText", 9), 9);
+    EXPECT_EQ(s->getInt("missing", 42), 42);
+    EXPECT_EQ(s->getInt("missing"), 0);
+    EXPECT_EQ(s->getString("missing"), "");
+}
+
+TEST_F(StoredSettingsTest, DeleteKeyAndDeleteAll) {
+    auto s = openStore();
+    s->setInt("a", 1);
+    s->setString("b", "two");
+    s->setInt("c", 3);
+    s->deleteKey("b");
+    s->deleteKey("never there");
+    EXPECT_FALSE(s->hasKey("b"));
+    EXPECT_EQ(s->getString("b", "gone"), "gone");
+    EXPECT_EQ(s->keys(), (std::vector<std::string>{"a", "c"}));
+
+    s->deleteAll();
+    EXPECT_TRUE(s->keys().empty());
+    s.reset();
+    EXPECT_TRUE(openStore()->keys().empty());
+}
+
+TEST_F(StoredSettingsTest, KeysAndValuesAreDataNotSql) {
+    const std::vector<std::string> keys = {
+        "it's",  "\"quoted\"", "'); DROP TABLE settings; --",  "RU/Знания/InfoMenuParts",
+        "ﻣﺮﺣﺒﺎ", "",           std::string("nul\0inside", 10), "%_*?",
+    };
+    {
+        auto s = openStore();
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            s->setString(keys[i], "значение " + keys[i]);
+            s->setInt(keys[i] + "#n", static_cast<int>(i));
+        }
+    }
+    auto s = openStore();
+    EXPECT_EQ(s->keys().size(), keys.size() * 2);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i]);
+        EXPECT_EQ(s->getString(keys[i]), "значение " + keys[i]);
+        EXPECT_EQ(s->getInt(keys[i] + "#n", -1), static_cast<int>(i));
+    }
+    EXPECT_FALSE(s->hasKey("nul")); // the part before the NUL is a different key
+    s->deleteKey("'); DROP TABLE settings; --");
+    EXPECT_EQ(s->keys().size(), keys.size() * 2 - 1);
+}
+
+TEST_F(StoredSettingsTest, AValueWrittenJustBeforeAKillIsKept) {
+    openStore().reset(); // the file exists before the child writes
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // Nothing of the parent's SQLite state is touched here: the child opens its own store.
+        auto s = StoredSettings::open(file);
+        if (!s) _exit(2);
+        s->setString("GameSave", "hero record");
+        s->setInt("QUEST", 4);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    auto s = openStore();
+    EXPECT_EQ(s->getInt("QUEST"), 4);
+    EXPECT_EQ(s->getString("GameSave"), "hero record");
+}
+
+TEST_F(StoredSettingsTest, AKillDuringWritesLeavesTheOldOrTheNewValue) {
+    openStore().reset();
+    int progress[2];
+    ASSERT_EQ(pipe(progress), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(progress[0]);
+        auto s = StoredSettings::open(file);
+        if (!s) _exit(2);
+        const std::string filler(3000, 'x'); // records as long as a hero record span pages
+        for (int i = 1;; ++i) {
+            s->setString("record", std::to_string(i) + filler + std::to_string(i));
+            s->setInt("counter", i);
+            if (write(progress[1], &i, sizeof i) != sizeof i) _exit(4);
+        }
+    }
+    close(progress[1]);
+    int confirmed = 0;
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(read(progress[0], &confirmed, sizeof confirmed), (ssize_t)sizeof confirmed);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(progress[0]);
+
+    auto s = openStore();
+    const int counter = s->getInt("counter", -1);
+    EXPECT_GE(counter, confirmed); // confirmed writes are never lost
+    const std::string record = s->getString("record");
+    const std::string n = std::to_string(counter);
+    const std::string next = std::to_string(counter + 1);
+    const std::string filler(3000, 'x');
+    // The record is written before the counter, so it is the counter's one or the next one.
+    EXPECT_TRUE(record == n + filler + n || record == next + filler + next)
+        << "broken record of " << record.size() << " bytes at counter " << counter;
+}
+
+TEST_F(StoredSettingsTest, AnUnreadableFileIsKeptAsideAndAFreshStoreStarts) {
+    struct Case {
+        const char* name;
+        void (*damage)(const fs::path& file);
+    };
+    const Case cases[] = {
+        {"not a database at all",
+         [](const fs::path& f) { writeFile(f, "these are not the settings you are looking for"); }},
+        {"damaged pages under a good header",
+         [](const fs::path& f) {
+             {
+                 auto s = StoredSettings::open(f);
+                 for (int i = 0; i < 300; ++i)
+                     s->setString("key" + std::to_string(i), std::string(200, 'v'));
+             }
+             std::string bytes = readFile(f);
+             ASSERT_GT(bytes.size(), 8192u);
+             for (std::size_t i = 4096; i < 8192; ++i)
+                 bytes[i] = static_cast<char>(i * 7);
+             writeFile(f, bytes);
+         }},
+        {"another program's table of that name",
+         [](const fs::path& f) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+             sqlite3_exec(db, "CREATE TABLE settings (name TEXT, colour TEXT)", nullptr, nullptr,
+                          nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.damage(file);
+        const std::string damaged = readFile(file);
+
+        LogCapture log;
+        auto s = openStore();
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(log.contains(file.string())) << "the error names the file";
+        EXPECT_TRUE(log.contains("settings.db.corrupt-"));
+
+        const auto copies = corruptCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(readFile(copies[0]) == damaged) << "the damaged file is kept byte for byte";
+
+        EXPECT_TRUE(s->keys().empty());
+        s->setInt("LOCALIZATION_MENU", 1);
+        s.reset();
+        EXPECT_EQ(openStore()->getInt("LOCALIZATION_MENU"), 1);
+        EXPECT_EQ(corruptCopies().size(), 1u) << "the fresh store is not set aside again";
+    }
+}
+
+TEST_F(StoredSettingsTest, AStoreThatCannotBeCreatedReportsThePath) {
+    fs::create_directories(dir);
+    writeFile(dir / "blocker", "a file where a folder should be");
+    LogCapture log;
+    std::string error;
+    auto s = StoredSettings::open(dir / "blocker" / "settings.db", &error);
+    EXPECT_FALSE(s);
+    EXPECT_NE(error.find((dir / "blocker").string()), std::string::npos) << error;
+    EXPECT_TRUE(log.contains((dir / "blocker").string()));
+}
+
+TEST_F(StoredSettingsTest, CurrentIsInMemoryUntilAStoreIsSet) {
+    StoredSettings& memory = StoredSettings::current();
+    EXPECT_EQ(memory.path(), ":memory:");
+    memory.setInt("memoryOnly", 1);
+
+    {
+        auto s = openStore();
+        StoredSettings::setCurrent(s.get());
+        EXPECT_EQ(&StoredSettings::current(), s.get());
+        EXPECT_FALSE(StoredSettings::current().hasKey("memoryOnly"));
+        StoredSettings::current().setInt("onDisk", 2);
+    } // destroyed while current: current falls back instead of dangling
+
+    EXPECT_EQ(&StoredSettings::current(), &memory);
+    EXPECT_EQ(StoredSettings::current().getInt("memoryOnly"), 1);
+    EXPECT_EQ(openStore()->getInt("onDisk"), 2);
+    memory.deleteAll();
+}
+
+TEST(StoredSettingsDataDir, FollowsXdgThenHome) {
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string xdg = savedXdg ? savedXdg : "";
+    const std::string home = savedHome ? savedHome : "";
+
+    setenv("HOME", "/home/hero", 1);
+    setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    EXPECT_EQ(StoredSettings::defaultDataDir(), fs::path("/data/xdg/dungeon"));
+    setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
+    EXPECT_EQ(StoredSettings::defaultDataDir(), fs::path("/home/hero/.local/share/dungeon"));
+    setenv("XDG_DATA_HOME", "", 1);
+    EXPECT_EQ(StoredSettings::defaultDataDir(), fs::path("/home/hero/.local/share/dungeon"));
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(StoredSettings::defaultDataDir(), fs::path("/home/hero/.local/share/dungeon"));
+
+    savedXdg ? setenv("XDG_DATA_HOME", xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+}
