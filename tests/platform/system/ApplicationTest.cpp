@@ -1,0 +1,57 @@
+#include "platform/system/Application.h"
+
+#include "platform/core/World.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class PauseProbe : public Component {
+public:
+    explicit PauseProbe(std::vector<bool>* seen) : seen_(seen) {}
+    void onApplicationPause(bool paused) override { seen_->push_back(paused); }
+
+private:
+    std::vector<bool>* seen_;
+};
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override { Application::reset(); }
+    void TearDown() override { Application::reset(); }
+};
+
+} // namespace
+
+TEST_F(ApplicationTest, PauseAndResumeReachTheWorldOnlyOnAChange) {
+    std::vector<bool> seen;
+    World world;
+    world.createObject("player").addComponent<PauseProbe>(&seen);
+    world.step(0.02f);
+
+    Application::setPaused(world, false); // already running
+    Application::setPaused(world, true);
+    Application::setPaused(world, true); // focus lost twice
+    EXPECT_TRUE(Application::paused());
+    Application::setPaused(world, false);
+    Application::setPaused(world, false);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+
+    Application::setPaused(world, true);
+    Application::reset();
+    EXPECT_FALSE(Application::paused());
+    Application::setPaused(world, true); // after a reset the application runs again
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, true}));
+}
+
+TEST_F(ApplicationTest, QuitIsARequestUntilReset) {
+    EXPECT_FALSE(Application::quitRequested());
+    Application::requestQuit();
+    Application::requestQuit();
+    EXPECT_TRUE(Application::quitRequested());
+    Application::reset();
+    EXPECT_FALSE(Application::quitRequested());
+}
