@@ -1,0 +1,44 @@
+#include "platform/render/Camera.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+namespace engine {
+
+Mat4 Camera::viewMatrix() const {
+    const Transform& t = transform();
+    Vec3 eye = t.position();
+    return Mat4::lookAt(eye, eye + t.forward(), t.up());
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+    return Mat4::perspective(fieldOfView, aspect > 0 ? aspect : 1.0f, nearClip, farClip);
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world, Vec2 screen) const {
+    Vec4 clip =
+        projectionMatrix(screen.x / screen.y) * (viewMatrix() * Vec4{world.x, world.y, world.z, 1});
+    if (clip.w == 0) return {0, 0, 0};
+    float nx = clip.x / clip.w, ny = clip.y / clip.w;
+    return {(nx * 0.5f + 0.5f) * screen.x, (ny * 0.5f + 0.5f) * screen.y, clip.w};
+}
+
+std::pair<Vec3, Vec3> Camera::screenPointToRay(Vec2 p, Vec2 screen) const {
+    Mat4 inv = (projectionMatrix(screen.x / screen.y) * viewMatrix()).inverse();
+    float nx = p.x / screen.x * 2 - 1, ny = p.y / screen.y * 2 - 1;
+    Vec3 nearP = inv.transformPoint({nx, ny, -1});
+    Vec3 farP = inv.transformPoint({nx, ny, 1});
+    return {nearP, (farP - nearP).normalized()};
+}
+
+Camera* Camera::main(const World& world) {
+    Camera* first = nullptr;
+    for (Camera* c : world.findComponents<Camera>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->gameObject().compareTag("MainCamera")) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#include "platform/render/RenderComponents.h"
+
+#include "platform/render/Bloom.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace engine {
+
+void registerRenderComponents(ComponentRegistry& registry) {
+    registry.add<Camera>("Camera")
+        .field("fieldOfView", &Camera::fieldOfView, "Vertical field of view in degrees.")
+        .field("nearClip", &Camera::nearClip, "Nearest distance drawn, metres.")
+        .field("farClip", &Camera::farClip, "Farthest distance drawn, metres.")
+        .field("background", &Camera::background, "Colour behind everything.")
+        .field("depth", &Camera::depth, "Drawing order among cameras.");
+    registry.add<Light>("Light")
+        .field("color", &Light::color, "Colour of the light; it shines along the object's forward.")
+        .field("intensity", &Light::intensity, "Brightness multiplier.")
+        .field("ambient", &Light::ambient, "Light that reaches every surface.");
+    registry.add<MeshRenderer>("MeshRenderer")
+        .field("mesh",
+               std::function<bool(MeshRenderer&, const Json&, BindContext&, std::string&)>(
+                   [](MeshRenderer& r, const Json& j, BindContext&, std::string& err) {
+                       auto p =
+                           j.is_string() ? primitiveFromName(j.get<std::string>()) : std::nullopt;
+                       if (!p)
+                           return err = "expected \"box\", \"sphere\", \"cylinder\", \"capsule\", "
+                                        "\"plane\", \"quad\" or \"cone\"",
+                                  false;
+                       r.mesh = *p;
+                       return true;
+                   }),
+               "Shape drawn: box, sphere, cylinder, capsule, plane, quad or cone.")
+        .field("color", &MeshRenderer::color, "Surface colour.")
+        .field("emission", &MeshRenderer::emission,
+               "Glow added to the lit colour; alpha scales it.")
+        .field("texture", &MeshRenderer::texture, "Optional sprite resource drawn on the shape.")
+        .field("offset", &MeshRenderer::offset, "Shape centre in the object's space.")
+        .field("size", &MeshRenderer::size, "Shape scale in the object's space.")
+        .field("unlit", &MeshRenderer::unlit, "Ignore the light (flames, markers).");
+    registry.add<Bloom>("Bloom")
+        .field("threshold", &Bloom::threshold, "Brightness from which pixels glow.")
+        .field("intensity", &Bloom::intensity, "Strength of the glow.")
+        .field("iterations", &Bloom::iterations, "Blur passes: wider glow, more cost.");
+}
+
+} // namespace engine

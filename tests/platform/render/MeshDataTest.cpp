@@ -1,0 +1,34 @@
+#include "platform/render/MeshData.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(MeshData, EveryPrimitiveIsClosedIndexedAndUnitSized) {
+    struct Case {
+        Primitive p;
+        Vec3 halfExtent;
+    };
+    for (Case c :
+         {Case{Primitive::box, {0.5f, 0.5f, 0.5f}}, Case{Primitive::sphere, {0.5f, 0.5f, 0.5f}},
+          Case{Primitive::cylinder, {0.5f, 1, 0.5f}}, Case{Primitive::capsule, {0.5f, 1, 0.5f}},
+          Case{Primitive::plane, {5, 0, 5}}, Case{Primitive::cone, {0.5f, 0.5f, 0.5f}}}) {
+        MeshData m = buildPrimitive(c.p);
+        ASSERT_FALSE(m.indices.empty()) << primitiveName(c.p);
+        EXPECT_EQ(m.indices.size() % 3, 0u);
+        Vec3 hi{};
+        for (auto i : m.indices)
+            ASSERT_LT(i, m.vertices.size());
+        for (auto& v : m.vertices) {
+            hi = {std::max(hi.x, std::fabs(v.position.x)), std::max(hi.y, std::fabs(v.position.y)),
+                  std::max(hi.z, std::fabs(v.position.z))};
+            EXPECT_NEAR(v.normal.length(), 1.0f, 1e-3f) << primitiveName(c.p);
+        }
+        EXPECT_NEAR(hi.x, c.halfExtent.x, 1e-3f) << primitiveName(c.p);
+        EXPECT_NEAR(hi.y, c.halfExtent.y, 1e-3f) << primitiveName(c.p);
+        EXPECT_NEAR(hi.z, c.halfExtent.z, 1e-3f) << primitiveName(c.p);
+        EXPECT_EQ(primitiveFromName(primitiveName(c.p)), c.p);
+    }
+    EXPECT_FALSE(primitiveFromName("teapot"));
+}
