@@ -2,6 +2,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/StoredSettings.h"
+#include "platform/system/Application.h"
+#include "platform/system/SystemInfo.h"
 
 #include <filesystem>
 
@@ -22,17 +26,36 @@ engine::LogLevel parseLevel(const std::string& name) {
 GameApp::GameApp(Options options, std::string builtInContentDir)
     : options_(std::move(options)), builtInContentDir_(std::move(builtInContentDir)) {}
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp() {
+    world_.reset(); // components save and leave their channels while the store still exists
+    engine::StoredSettings::setCurrent(nullptr);
+}
 
 bool GameApp::setUp() {
     engine::Log::setMinimumLevel(parseLevel(options_.logLevel));
     engine::Random::reset(options_.seed);
+    engine::Application::reset();
+    if (!options_.language.empty()) engine::setLanguageOverride(options_.language);
+
     std::filesystem::path content =
         options_.contentDir.empty() ? builtInContentDir_ : options_.contentDir;
     if (!std::filesystem::is_directory(content)) {
         engine::Log::error("content folder \"", content.string(), "\" does not exist");
         return false;
     }
+    engine::Resources::setRoot(content);
+
+    std::filesystem::path dataDir = options_.dataDir.empty()
+                                        ? engine::StoredSettings::defaultDataDir()
+                                        : std::filesystem::path(options_.dataDir);
+    std::string error;
+    settings_ = engine::StoredSettings::open(dataDir / "settings.db", &error);
+    if (!settings_) {
+        engine::Log::error("stored settings: ", error);
+        return false;
+    }
+    engine::StoredSettings::setCurrent(settings_.get());
+
     world_ = std::make_unique<engine::World>();
     return true;
 }
@@ -43,7 +66,7 @@ int GameApp::run() {
 }
 
 int GameApp::runHeadless() {
-    for (int frame = 0; frame < options_.frames && !world_->quitRequested(); ++frame)
+    for (int frame = 0; frame < options_.frames && !engine::Application::quitRequested(); ++frame)
         world_->step(kHeadlessFrameSeconds);
     engine::Log::info("headless run ended after ", world_->time().frameCount, " frames");
     return 0;

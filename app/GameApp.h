@@ -5,6 +5,10 @@
 #include "app/CommandLine.h"
 #include "platform/core/World.h"
 
+namespace engine {
+class StoredSettings;
+}
+
 #include <memory>
 #include <string>
 
@@ -25,6 +29,7 @@ private:
 
     Options options_;
     std::string builtInContentDir_;
+    std::unique_ptr<engine::StoredSettings> settings_;
     std::unique_ptr<engine::World> world_;
 };
 

@@ -79,13 +79,11 @@ public:
     void step(float unscaledDeltaSeconds);
     RoutineScheduler& routines() { return routines_; }
 
-    // Application pause (going to the background) and quit requests.
+    // Application pause (going to the background); platform/system's Application delivers it.
     void applicationPause(bool paused);
-    void requestQuit() { quitRequested_ = true; }
     // Runs after everything else of the current frame (scene loads use it), or at the end of the
     // next frame when called between frames.
     void runAtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
-    bool quitRequested() const { return quitRequested_; }
 
     // Systems.
     template <class T, class... Args>
@@ -142,7 +140,6 @@ private:
     int batchDepth_ = 0;
     int currentScene_ = 0;
     double fixedAccumulator_ = 0;
-    bool quitRequested_ = false;
     bool tearingDown_ = false;
 };
 
