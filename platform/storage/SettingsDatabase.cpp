@@ -204,8 +204,10 @@ std::filesystem::path SettingsDatabase::moveAside(std::string& error) {
     const std::filesystem::path base = withSuffix(path_, ".corrupt-" + timestamp());
     std::filesystem::path aside = base;
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n)
-        aside = withSuffix(base, "-" + std::to_string(n));
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        aside = withSuffix(base, "-");
+        aside += std::to_string(n);
+    }
 
     std::filesystem::rename(path_, aside, ec);
     if (ec) {

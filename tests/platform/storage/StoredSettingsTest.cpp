@@ -281,6 +281,41 @@ TEST_F(StoredSettingsTest, AnUnreadableFileIsKeptAsideAndAFreshStoreStarts) {
     }
 }
 
+TEST_F(StoredSettingsTest, AFileThatGoesBadWhileOpenIsKeptAsideAndWritesCarryOn) {
+    {
+        auto s = openStore();
+        for (int i = 0; i < 300; ++i)
+            s->setString("key" + std::to_string(i), std::string(200, 'v'));
+    }
+    auto s = openStore();
+    ASSERT_EQ(s->getString("key5"), std::string(200, 'v')); // pages now in its cache
+
+    // Another program changes the file: the store must read it afresh on its next access.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE other (x)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    // ...and the disk then damages the pages of the settings table under it.
+    {
+        std::fstream damage(file, std::ios::binary | std::ios::in | std::ios::out);
+        damage.seekp(4096);
+        const std::string garbage(4096, '\x5A');
+        damage.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+
+    LogCapture log;
+    EXPECT_EQ(s->getString("key5", "fallback"), "fallback");
+    EXPECT_TRUE(log.contains(file.string()));
+    EXPECT_TRUE(log.contains("settings.db.corrupt-"));
+    ASSERT_EQ(corruptCopies().size(), 1u);
+
+    s->setInt("afterDamage", 1);
+    EXPECT_EQ(s->getInt("afterDamage"), 1);
+    s.reset();
+    auto reopened = openStore();
+    EXPECT_EQ(reopened->keys(), std::vector<std::string>{"afterDamage"});
+}
+
 TEST_F(StoredSettingsTest, AStoreThatCannotBeCreatedReportsThePath) {
     fs::create_directories(dir);
     writeFile(dir / "blocker", "a file where a folder should be");
