@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/WindowedRunner.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/resources/Resources.h"
@@ -49,7 +50,7 @@ bool GameApp::setUp() {
                                         ? engine::StoredSettings::defaultDataDir()
                                         : std::filesystem::path(options_.dataDir);
     std::string error;
-    settings_ = engine::StoredSettings::open(dataDir / "settings.db", &error);
+    settings_ = engine::StoredSettings::open(dataDir_ / "settings.db", &error);
     if (!settings_) {
         engine::Log::error("stored settings: ", error);
         return false;
@@ -62,7 +63,9 @@ bool GameApp::setUp() {
 
 int GameApp::run() {
     if (!setUp()) return 1;
-    return runHeadless();
+    if (options_.headless) return runHeadless();
+    WindowedRunner windowed(*world_, options_, dataDir_);
+    return windowed.run();
 }
 
 int GameApp::runHeadless() {

@@ -9,6 +9,7 @@ namespace engine {
 class StoredSettings;
 }
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,7 @@ private:
 
     Options options_;
     std::string builtInContentDir_;
+    std::filesystem::path dataDir_;
     std::unique_ptr<engine::StoredSettings> settings_;
     std::unique_ptr<engine::World> world_;
 };

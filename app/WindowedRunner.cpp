@@ -1,0 +1,177 @@
+#include "app/WindowedRunner.h"
+
+#include "app/DiagnosticsOverlay.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/system/Application.h"
+#include "platform/ui/UiSystem.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <ctime>
+
+namespace app {
+
+namespace {
+enum PointerPhase { down, move, up };
+}
+
+WindowedRunner::WindowedRunner(engine::World& world, const Options& options,
+                               std::filesystem::path dataDir)
+    : world_(world), options_(options), dataDir_(std::move(dataDir)) {}
+
+WindowedRunner::~WindowedRunner() {
+    overlay_.reset();
+    renderer_.reset(); // GL objects go while the context still exists
+    window_.reset();
+}
+
+bool WindowedRunner::open() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        engine::Log::error("video: ", SDL_GetError());
+        return false;
+    }
+    engine::WindowSettings ws;
+    ws.width = options_.width;
+    ws.height = options_.height;
+    ws.fullscreen = options_.fullscreen;
+    ws.vsync = options_.vsync && options_.screenshot.empty();
+    std::string error;
+    window_ = engine::Window::open(ws, error);
+    if (!window_) {
+        engine::Log::error("cannot open the game window: ", error);
+        return false;
+    }
+    renderer_ = std::make_unique<engine::Renderer>();
+    if (!renderer_->init(error)) {
+        engine::Log::error("renderer: ", error);
+        return false;
+    }
+    renderer_->setBloomAllowed(options_.bloom);
+    if (!world_.system<engine::UiSystem>()) world_.addSystem<engine::UiSystem>();
+    overlay_ = std::make_unique<DiagnosticsOverlay>(world_);
+    engine::Log::info("window ", ws.width, "x", ws.height, " on ", window_->rendererName());
+    return true;
+}
+
+void WindowedRunner::pointer(int id, float wx, float wy, int phase) {
+    // Window coordinates (top-left origin, in window points) to drawable pixels with y up.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_->sdlWindow(), &ww, &wh);
+    engine::Vec2 size = window_->drawableSize();
+    engine::Vec2 p{wx * size.x / static_cast<float>(ww),
+                   size.y - wy * size.y / static_cast<float>(wh)};
+    auto* ui = world_.system<engine::UiSystem>();
+    if (!ui) return;
+    if (phase == down) ui->pointerDown(world_, id, p);
+    if (phase == move) ui->pointerMove(world_, id, p);
+    if (phase == up) ui->pointerUp(world_, id, p);
+}
+
+void WindowedRunner::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        engine::Application::requestQuit();
+        break;
+    case SDL_WINDOWEVENT:
+        // Going to the background on a phone is losing focus or being minimised here.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            engine::Application::setPaused(world_, true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+            engine::Application::setPaused(world_, false);
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) window_->toggleFullscreen();
+        if (e.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
+        if (e.key.keysym.sym == SDLK_F3) overlay_->toggle();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            pointer(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y), down);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            pointer(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y), up);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+            pointer(0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), move);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_->sdlWindow(), &ww, &wh);
+        int phase = e.type == SDL_FINGERDOWN ? down : e.type == SDL_FINGERUP ? up : move;
+        // Touch ids start after the mouse's pointer 0.
+        pointer(1 + static_cast<int>(e.tfinger.fingerId % 1000), e.tfinger.x * ww, e.tfinger.y * wh,
+                phase);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+std::filesystem::path WindowedRunner::nextScreenshotPath() const {
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::filesystem::path dir = dataDir_ / "screenshots";
+    std::filesystem::path file = dir / (std::string("dungeon-") + stamp + ".png");
+    for (int n = 2; std::filesystem::exists(file); ++n)
+        file = dir / (std::string("dungeon-") + stamp + "-" + std::to_string(n) + ".png");
+    return file;
+}
+
+bool WindowedRunner::screenshot(const std::filesystem::path& file) {
+    engine::Vec2 size = window_->drawableSize();
+    int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    auto pixels = renderer_->readPixels(w, h);
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::string error;
+    if (!engine::writePng(file.string(), w, h, pixels.data(), error)) {
+        engine::Log::error("screenshot: ", error);
+        return false;
+    }
+    engine::Log::info("screenshot written to ", file.string());
+    return true;
+}
+
+int WindowedRunner::run() {
+    if (!open()) return 1;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool fixedFrames = !options_.screenshot.empty();
+    int frames = options_.frames >= 0 ? options_.frames : (fixedFrames ? 60 : -1);
+    for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            handle(e);
+        if (engine::Application::quitRequested()) break;
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        // A screenshot run steps like a headless one, so the same frames give the same picture.
+        world_.step(fixedFrames ? 1.0f / 60.0f : dt);
+        renderer_->render(world_, window_->drawableSize());
+        overlay_->frame(dt, &renderer_->stats());
+        if (screenshotRequested_) {
+            screenshotRequested_ = false;
+            screenshot(nextScreenshotPath());
+        }
+        if (fixedFrames && frame + 1 == frames) {
+            if (!screenshot(options_.screenshot)) return 1;
+        }
+        window_->swap();
+    }
+    return 0;
+}
+
+} // namespace app
