@@ -352,7 +352,7 @@ private:
 struct Limits {
     std::size_t maxDepth = 64;              // nesting of records inside records
     std::size_t maxObjects = 100000;        // objects with an id (classes, strings, arrays)
-    std::size_t maxArrayElements = 1 << 20; // total array elements over the whole stream
+    std::size_t maxArrayElements = 1 << 18; // total array elements over the whole stream
 };
 
 struct AllowedClass {

@@ -63,15 +63,13 @@ private:
         std::size_t offset = 0;
         std::vector<std::size_t> inlineChildren; // nodes stored in place inside this one
     };
-    // A MemberReference waiting for the whole stream: `slot` lives in an element or member
-    // vector that never grows after it is sized, so the pointer stays valid.
+    // A MemberReference waiting for the whole stream: member or element `index` of `owner`.
     struct Fixup {
-        Value* slot;
+        std::size_t owner;
+        std::size_t index;
         std::int32_t id;
-        std::size_t owner; // node holding the slot
         MemberType expected;
         std::size_t offset;
-        const char* record;
     };
 
     // Names the record being read in errors; restores the outer one when the inner ends.
@@ -361,10 +359,6 @@ private:
             Value value;
             std::size_t node;
             if (!readObjectRecord(type, at, 1, value, node)) return false;
-            if (value.kind() == Value::Kind::Null || value.kind() == Value::Kind::Primitive) {
-                RecordScope scope(*this, format::recordName(type), at);
-                return fail("a value with no id cannot stand at the top level", at);
-            }
         }
     }
 
@@ -522,7 +516,7 @@ private:
             }
             MemberType expected = info->memberTypes ? m.type : MemberType::object();
             std::size_t nulls = 0;
-            if (!readValue(object->values[i], Site::Member, expected, node, depth + 1, nulls))
+            if (!readValue(object->values[i], Site::Member, expected, node, i, depth + 1, nulls))
                 return false;
         }
         return true;
@@ -569,33 +563,35 @@ private:
                             at);
         }
         if (!claimId(id, idAt) || !countObject(at) || !takeElements(total, at)) return false;
-        array->elements.resize(static_cast<std::size_t>(total));
         value = Value::array(array);
         node = addNode(id, value, at);
+        auto size = static_cast<std::size_t>(total);
+        std::vector<Value>& elements = array->elements;
         if (raw) {
-            for (Value& e : array->elements) {
+            elements.resize(size);
+            for (Value& e : elements) {
                 Primitive p;
                 if (!primitive(array->elementType.primitiveType, p)) return false;
                 e = Value::primitive(std::move(p));
             }
             return true;
         }
-        std::size_t i = 0;
-        while (i < array->elements.size()) {
+        // Grown as records arrive, so a length the stream does not back costs nothing.
+        elements.reserve(std::min(size, left()));
+        while (elements.size() < size) {
             std::size_t nulls = 0;
             std::size_t elementAt = pos_;
-            if (!readValue(array->elements[i], Site::Element, array->elementType, node, depth + 1,
-                           nulls))
+            std::size_t index = elements.size();
+            elements.emplace_back();
+            if (!readValue(elements.back(), Site::Element, array->elementType, node, index,
+                           depth + 1, nulls))
                 return false;
-            if (nulls == 0) {
-                ++i;
-                continue;
-            }
-            if (nulls > array->elements.size() - i)
+            if (nulls == 0) continue;
+            if (nulls > size - index)
                 return fail("a run of " + std::to_string(nulls) + " nulls overruns the array's " +
-                                std::to_string(array->elements.size() - i) + " remaining elements",
+                                std::to_string(size - index) + " remaining elements",
                             elementAt);
-            i += nulls; // the elements are already null
+            elements.resize(index + nulls);
         }
         return true;
     }
@@ -656,7 +652,7 @@ private:
     // A member or element value written as a record: null, a reference, a boxed primitive or an
     // object written in place. `nulls` receives the length of a run of nulls (elements only).
     bool readValue(Value& slot, Site site, const MemberType& expected, std::size_t owner,
-                   std::size_t depth, std::size_t& nulls) {
+                   std::size_t index, std::size_t depth, std::size_t& nulls) {
         for (;;) {
             std::size_t at = pos_;
             std::uint8_t type;
@@ -688,7 +684,7 @@ private:
                 std::int32_t id;
                 if (!i32(id, "the referenced id")) return false;
                 if (id == 0) return fail("reference to id 0", at);
-                fixups_.push_back(Fixup{&slot, id, owner, expected, at, "MemberReference"});
+                fixups_.push_back(Fixup{owner, index, id, expected, at});
                 return true;
             }
             case RecordType::MemberPrimitiveTyped: {
@@ -749,8 +745,12 @@ private:
         if (!checkLoops(edges, root->second)) return false;
         for (std::size_t f = 0; f < fixups_.size(); ++f) {
             const Value& target = nodes_[targets[f]].value;
+            const Value& owner = nodes_[fixups_[f].owner].value;
+            Value& slot = owner.kind() == Value::Kind::Array
+                              ? owner.asArray()->elements[fixups_[f].index]
+                              : owner.asObject()->values[fixups_[f].index];
             // A value-type object reached by reference is a boxed one: it has identity there.
-            *fixups_[f].slot =
+            slot =
                 target.kind() == Value::Kind::Struct ? Value::object(target.objectRef()) : target;
         }
         graph.root = nodes_[root->second].value;
