@@ -1,11 +1,13 @@
 #include "platform/anim/Animator.h"
 
+#include "platform/anim/AnimComponents.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/RootMotionReceiver.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/ComponentRegistry.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -357,4 +359,39 @@ TEST(AnimatorControllerFile, BrokenControllersNameThePlace) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(error.rfind("Animations/Broken.json: ", 0), 0u) << error;
     }
+}
+
+namespace {
+class NoScene : public BindContext {
+public:
+    std::string where() const override { return "test"; }
+    void later(std::function<bool(std::string&)>) override {}
+    GameObject* resolveObject(std::string_view) const override { return nullptr; }
+};
+} // namespace
+
+TEST(AnimComponents, AnimatorFieldsReadFromASceneFile) {
+    ComponentRegistry registry;
+    registerAnimComponents(registry);
+    const ComponentType* type = registry.find("Animator");
+    ASSERT_TRUE(type);
+    for (const auto& f : type->fields)
+        EXPECT_FALSE(f.doc.empty()) << f.name;
+
+    World world;
+    AnimationSystem::install(world);
+    GameObject& o = world.createObject("chest");
+    world.beginBatch();
+    auto& a = static_cast<Animator&>(o.addComponent(type->create()));
+    NoScene ctx;
+    const auto fields = nlohmann::json::parse(
+        R"({"controller": "TestKnight", "speed": 0.5, "keepStateOnDisable": true})");
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        std::string err;
+        ASSERT_TRUE(type->field(it.key())->read(a, *it, ctx, err)) << it.key() << ": " << err;
+    }
+    world.endBatch();
+    EXPECT_EQ(a.speed, 0.5f);
+    EXPECT_TRUE(a.keepStateOnDisable);
+    EXPECT_EQ(a.currentStateFullName(), "Base Layer.idle");
 }
