@@ -1,0 +1,603 @@
+#include "hero/ObjectSerialization.h"
+
+#include "platform/core/Log.h"
+#include "platform/serial/Base64.h"
+#include "platform/serial/Nrbf.h"
+#include "platform/storage/StoredSettings.h"
+
+#include <map>
+
+namespace nrbf = engine::nrbf;
+using nrbf::ClassInfoRef;
+using nrbf::ClassObject;
+using nrbf::MemberType;
+using nrbf::ObjectRef;
+using nrbf::PrimitiveType;
+using nrbf::Value;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The classes of the stored record, as the older game declared them.
+
+const MemberType kInt32 = MemberType::primitive(PrimitiveType::Int32);
+const MemberType kBoolean = MemberType::primitive(PrimitiveType::Boolean);
+const MemberType kSingle = MemberType::primitive(PrimitiveType::Single);
+
+constexpr const char* kPlayerClass = "PlayerClass";
+constexpr const char* kCharacteristicClass = "Characteristic";
+constexpr const char* kSettingsClass = "Settings";
+constexpr const char* kStateClass = "CharactersClass+StatePlayerForDialogue";
+constexpr const char* kCarmaClass = "CharactersClass+Carma";
+
+const ClassInfoRef& characteristicInfo() {
+    static const ClassInfoRef info = nrbf::ClassInfo::make(kCharacteristicClass, nrbf::kLibrary,
+                                                           {{"value", kInt32},
+                                                            {"maxValue", kInt32},
+                                                            {"k", kInt32},
+                                                            {"plus", kBoolean},
+                                                            {"percent", kBoolean},
+                                                            {"bonus", kInt32},
+                                                            {"isUp", kBoolean}});
+    return info;
+}
+
+const ClassInfoRef& settingsInfo() {
+    static const ClassInfoRef info = nrbf::ClassInfo::make(kSettingsClass, nrbf::kLibrary,
+                                                           {{"mute", kBoolean},
+                                                            {"music", kSingle},
+                                                            {"sound", kSingle},
+                                                            {"joystick", kSingle},
+                                                            {"firstStart", kBoolean}});
+    return info;
+}
+
+// An enumeration is stored as a value type with one member holding its number.
+const ClassInfoRef& stateInfo() {
+    static const ClassInfoRef info =
+        nrbf::ClassInfo::make(kStateClass, nrbf::kLibrary, {{"value__", kInt32}});
+    return info;
+}
+
+const ClassInfoRef& carmaInfo() {
+    static const ClassInfoRef info =
+        nrbf::ClassInfo::make(kCarmaClass, nrbf::kLibrary, {{"value__", kInt32}});
+    return info;
+}
+
+const MemberType& listType() {
+    static const MemberType type = MemberType::systemClass(std::string(nrbf::kInt32ListClass));
+    return type;
+}
+
+// The named characteristics in declaration order, and where each sits in the record.
+struct NamedCharacteristic {
+    const char* name;
+    CharacteristicRef CharactersClass::*field;
+};
+constexpr NamedCharacteristic kNamedCharacteristics[] = {
+    {"attack", &CharactersClass::attack},
+    {"helth", &CharactersClass::helth},
+    {"armor", &CharactersClass::armor},
+    {"accurcy", &CharactersClass::accurcy},
+    {"miner", &CharactersClass::miner},
+    {"jesus", &CharactersClass::jesus},
+    {"medal", &CharactersClass::medal},
+    {"lucky", &CharactersClass::lucky},
+    {"fire", &CharactersClass::fire},
+    {"ice", &CharactersClass::ice},
+    {"electricity", &CharactersClass::electricity},
+    {"death", &CharactersClass::death},
+};
+
+// Stored fields of the record, in declaration order: what each is and where it lives.
+enum class Kind {
+    Int32,
+    Boolean,
+    String,
+    Settings,
+    List,
+    CharacteristicArray,
+    Characteristic,
+    State,
+    Carma
+};
+struct Field {
+    const char* name;
+    Kind kind;
+    std::int32_t CharactersClass::*i32 = nullptr;
+    bool CharactersClass::*flag = nullptr;
+    IntList CharactersClass::*list = nullptr;
+    CharacteristicRef CharactersClass::*characteristic = nullptr;
+};
+
+const std::vector<Field>& fields() {
+    using C = CharactersClass;
+    static const std::vector<Field> all = [] {
+        std::vector<Field> f;
+        auto i32 = [&](const char* n, std::int32_t C::*m) { f.push_back({n, Kind::Int32, m}); };
+        auto flag = [&](const char* n, bool C::*m) { f.push_back({n, Kind::Boolean, nullptr, m}); };
+        auto list = [&](const char* n, IntList C::*m) {
+            f.push_back({n, Kind::List, nullptr, nullptr, m});
+        };
+        f.push_back({"name", Kind::String});
+        i32("level", &C::level);
+        i32("playerLevel", &C::playerLevel);
+        i32("gold", &C::gold);
+        i32("keys", &C::keys);
+        i32("score", &C::score);
+        i32("experience", &C::experience);
+        i32("experiencePoint", &C::experiencePoint);
+        i32("experiencePointBonus", &C::experiencePointBonus);
+        i32("currentExperience", &C::currentExperience);
+        f.push_back({"settings", Kind::Settings});
+        list("inventorySword", &C::inventorySword);
+        i32("indicatorSwordList", &C::indicatorSwordList);
+        i32("currentSwordIndex", &C::currentSwordIndex);
+        i32("indicatorRelicList", &C::indicatorRelicList);
+        i32("indicatorStory", &C::indicatorStory);
+        i32("indicatorStoryDialogue", &C::indicatorStoryDialogue);
+        list("inventoryArtifacte", &C::inventoryArtifacte);
+        list("currentArtifactes", &C::currentArtifactes);
+        i32("cellArtifactes", &C::cellArtifactes);
+        f.push_back({"characterList", Kind::CharacteristicArray});
+        for (const auto& c : kNamedCharacteristics)
+            f.push_back({c.name, Kind::Characteristic, nullptr, nullptr, nullptr, c.field});
+        f.push_back({"statePlayerForDialogue", Kind::State});
+        flag("itemMeet", &C::itemMeet);
+        flag("storyMeet", &C::storyMeet);
+        flag("bossMeet", &C::bossMeet);
+        flag("demonMeet", &C::demonMeet);
+        flag("firstBoss", &C::firstBoss);
+        flag("firstDemon", &C::firstDemon);
+        flag("firstDead", &C::firstDead);
+        f.push_back({"carma", Kind::Carma});
+        i32("nul", &C::nul);
+        flag("currentDead", &C::currentDead);
+        i32("dungeonLevel", &C::dungeonLevel);
+        i32("gameLevel", &C::gameLevel);
+        return f;
+    }();
+    return all;
+}
+
+MemberType memberTypeOf(Kind kind) {
+    switch (kind) {
+    case Kind::Int32:
+        return kInt32;
+    case Kind::Boolean:
+        return kBoolean;
+    case Kind::String:
+        return MemberType::string();
+    case Kind::Settings:
+        return MemberType::userClass(kSettingsClass);
+    case Kind::List:
+        return listType();
+    case Kind::CharacteristicArray:
+        return MemberType::userClass(std::string(kCharacteristicClass) + "[]");
+    case Kind::Characteristic:
+        return MemberType::userClass(kCharacteristicClass);
+    case Kind::State:
+        return MemberType::userClass(kStateClass);
+    case Kind::Carma:
+        return MemberType::userClass(kCarmaClass);
+    }
+    return MemberType::object();
+}
+
+const ClassInfoRef& playerInfo() {
+    static const ClassInfoRef info = [] {
+        std::vector<nrbf::Member> members;
+        for (const Field& f : fields())
+            members.push_back({f.name, memberTypeOf(f.kind)});
+        return nrbf::ClassInfo::make(kPlayerClass, nrbf::kLibrary, std::move(members));
+    }();
+    return info;
+}
+
+const nrbf::AllowList& allowed() {
+    static const nrbf::AllowList list = {
+        {kPlayerClass, std::string(nrbf::kLibrary)},
+        {kCharacteristicClass, std::string(nrbf::kLibrary)},
+        {kSettingsClass, std::string(nrbf::kLibrary)},
+        {kStateClass, std::string(nrbf::kLibrary)},
+        {kCarmaClass, std::string(nrbf::kLibrary)},
+        {std::string(nrbf::kInt32ListClass), ""},
+    };
+    return list;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+class GraphBuilder {
+public:
+    Value build(const PlayerClass& p) {
+        ObjectRef root = ClassObject::make(playerInfo());
+        for (const Field& f : fields())
+            root->set(f.name, member(p, f));
+        return Value::object(root);
+    }
+
+private:
+    Value member(const PlayerClass& p, const Field& f) {
+        switch (f.kind) {
+        case Kind::Int32:
+            return Value::int32(p.*f.i32);
+        case Kind::Boolean:
+            return Value::boolean(p.*f.flag);
+        case Kind::String:
+            return Value::string(p.name);
+        case Kind::Settings:
+            return settings(p.settings);
+        case Kind::List:
+            return list(p.*f.list);
+        case Kind::CharacteristicArray: {
+            if (p.characterList.empty()) return Value::null();
+            std::vector<Value> elements;
+            for (const CharacteristicRef& c : p.characterList)
+                elements.push_back(characteristic(c));
+            return Value::array(
+                nrbf::ArrayObject::ofClass(kCharacteristicClass, nrbf::kLibrary, elements));
+        }
+        case Kind::Characteristic:
+            return characteristic(p.*f.characteristic);
+        case Kind::State:
+            return enumeration(stateInfo(), static_cast<std::int32_t>(p.statePlayerForDialogue));
+        case Kind::Carma:
+            return enumeration(carmaInfo(), static_cast<std::int32_t>(p.carma));
+        }
+        return Value::null();
+    }
+
+    static Value settings(const Settings& s) {
+        ObjectRef o = ClassObject::make(settingsInfo());
+        o->set("mute", Value::boolean(s.mute));
+        o->set("music", Value::single(s.music));
+        o->set("sound", Value::single(s.sound));
+        o->set("joystick", Value::single(s.joystick));
+        o->set("firstStart", Value::boolean(s.firstStart));
+        return Value::structure(o);
+    }
+
+    static Value enumeration(const ClassInfoRef& info, std::int32_t number) {
+        ObjectRef o = ClassObject::make(info);
+        o->set("value__", Value::int32(number));
+        return Value::structure(o);
+    }
+
+    // One object per characteristic, however many fields name it.
+    Value characteristic(const CharacteristicRef& c) {
+        if (!c) return Value::null();
+        auto [it, isNew] = characteristics_.try_emplace(c.get());
+        if (isNew) {
+            it->second = ClassObject::make(characteristicInfo());
+            ClassObject& o = *it->second;
+            o.set("value", Value::int32(c->value));
+            o.set("maxValue", Value::int32(c->maxValue));
+            o.set("k", Value::int32(c->k));
+            o.set("plus", Value::boolean(c->plus));
+            o.set("percent", Value::boolean(c->percent));
+            o.set("bonus", Value::int32(c->bonus));
+            o.set("isUp", Value::boolean(c->isUp));
+        }
+        return Value::object(it->second);
+    }
+
+    // Every list with no backing array shares the runtime's one static empty array.
+    Value list(const IntList& l) {
+        if (l.isNull()) return Value::null();
+        nrbf::ArrayRef items;
+        if (l.capacity() == 0) {
+            if (!emptyItems_) emptyItems_ = nrbf::ArrayObject::primitives(PrimitiveType::Int32, {});
+            items = emptyItems_;
+        } else {
+            std::vector<Value> slots;
+            slots.reserve(l.capacity());
+            for (std::int32_t v : l.slots())
+                slots.push_back(Value::int32(v));
+            items = nrbf::ArrayObject::primitives(PrimitiveType::Int32, std::move(slots));
+        }
+        ObjectRef o = ClassObject::make(nrbf::Int32Lists::classInfo());
+        o->set("_items", Value::array(items));
+        o->set("_size", Value::int32(static_cast<std::int32_t>(l.size())));
+        o->set("_version", Value::int32(l.version()));
+        return Value::object(o);
+    }
+
+    std::map<const Characteristic*, ObjectRef> characteristics_;
+    nrbf::ArrayRef emptyItems_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+const char* typeName(const MemberType& t) {
+    switch (t.binaryType) {
+    case nrbf::BinaryType::Primitive:
+        return nrbf::primitiveTypeName(t.primitiveType);
+    case nrbf::BinaryType::String:
+        return "String";
+    case nrbf::BinaryType::Object:
+        return "Object";
+    case nrbf::BinaryType::SystemClass:
+    case nrbf::BinaryType::Class:
+        return t.className.c_str();
+    case nrbf::BinaryType::ObjectArray:
+        return "Object[]";
+    case nrbf::BinaryType::StringArray:
+        return "String[]";
+    case nrbf::BinaryType::PrimitiveArray:
+        return "primitive array";
+    }
+    return "unknown";
+}
+
+const char* valueName(const Value& v) {
+    switch (v.kind()) {
+    case Value::Kind::Null:
+        return "null";
+    case Value::Kind::Primitive:
+        return nrbf::primitiveTypeName(nrbf::primitiveTypeOf(*v.asPrimitive()));
+    case Value::Kind::String:
+        return "a string";
+    case Value::Kind::Object:
+    case Value::Kind::Struct:
+        return v.asObject()->className().c_str();
+    case Value::Kind::Array:
+        return "an array";
+    }
+    return "something else";
+}
+
+// Turns the decoded graph into a hero, keeping the first fault it meets.
+class HeroReader {
+public:
+    std::shared_ptr<PlayerClass> read(const Value& root) {
+        const ClassObject* o = root.kind() == Value::Kind::Object ? root.asObject() : nullptr;
+        if (!o || o->className() != kPlayerClass)
+            return fail(std::string("the stored record is ") + valueName(root) +
+                        ", not a hero record (PlayerClass)"),
+                   nullptr;
+        if (!matches(*o, playerInfo(), kPlayerClass)) return nullptr;
+
+        auto p = std::make_shared<PlayerClass>("");
+        for (const Field& f : fields()) {
+            const Value& v = *o->get(f.name);
+            if (!readField(*p, f, v)) return nullptr;
+        }
+        return p;
+    }
+
+    std::string error;
+    // The record had a null characterList (rebuilt by the caller).
+    bool missingList_ = false;
+
+private:
+    bool fail(std::string message) {
+        if (error.empty()) error = std::move(message);
+        return false;
+    }
+
+    // The class has exactly the members it should, each declared with the right type.
+    bool matches(const ClassObject& o, const ClassInfoRef& expected, const std::string& where) {
+        const nrbf::ClassInfo& found = *o.info;
+        if (found.name != expected->name || found.library != expected->library)
+            return fail(where + ": class " + found.name + " where " + expected->name + " belongs");
+        for (const nrbf::Member& m : expected->members) {
+            int at = found.indexOf(m.name);
+            if (at < 0) return fail(where + ": member " + m.name + " is missing");
+            const nrbf::Member& stored = found.members[static_cast<std::size_t>(at)];
+            if (found.memberTypes && stored.type != m.type)
+                return fail(where + "." + m.name + ": declared as " + typeName(stored.type) +
+                            ", expected " + typeName(m.type));
+        }
+        for (const nrbf::Member& m : found.members)
+            if (expected->indexOf(m.name) < 0) return fail(where + ": unknown member " + m.name);
+        if (found.members.size() != expected->members.size())
+            return fail(where + ": a member is stored twice");
+        return true;
+    }
+
+    bool int32(const ClassObject& o, const char* member, const std::string& where,
+               std::int32_t& out) {
+        const Value& v = *o.get(member);
+        if (auto i = v.asInt32()) return out = *i, true;
+        return fail(where + "." + member + ": holds " + valueName(v) + ", expected Int32");
+    }
+    bool boolean(const ClassObject& o, const char* member, const std::string& where, bool& out) {
+        const Value& v = *o.get(member);
+        if (auto b = v.asBool()) return out = *b, true;
+        return fail(where + "." + member + ": holds " + valueName(v) + ", expected Boolean");
+    }
+    bool single(const ClassObject& o, const char* member, const std::string& where, float& out) {
+        const Value& v = *o.get(member);
+        if (auto f = v.asSingle()) return out = *f, true;
+        return fail(where + "." + member + ": holds " + valueName(v) + ", expected Single");
+    }
+
+    // An object of the given class, stored in place or by reference.
+    const ClassObject* object(const Value& v, const ClassInfoRef& info, const std::string& where) {
+        const ClassObject* o = (v.kind() == Value::Kind::Object || v.kind() == Value::Kind::Struct)
+                                   ? v.asObject()
+                                   : nullptr;
+        if (!o)
+            return fail(where + ": holds " + valueName(v) + ", expected " + info->name), nullptr;
+        return matches(*o, info, where) ? o : nullptr;
+    }
+
+    bool readField(PlayerClass& p, const Field& f, const Value& v) {
+        const std::string where = std::string(kPlayerClass) + "." + f.name;
+        switch (f.kind) {
+        case Kind::Int32:
+            if (auto i = v.asInt32()) return p.*f.i32 = *i, true;
+            return fail(where + ": holds " + valueName(v) + ", expected Int32");
+        case Kind::Boolean:
+            if (auto b = v.asBool()) return p.*f.flag = *b, true;
+            return fail(where + ": holds " + valueName(v) + ", expected Boolean");
+        case Kind::String:
+            // A hero with no name is still the hero.
+            if (v.isNull()) return p.name.clear(), true;
+            if (const std::string* s = v.asString()) return p.name = *s, true;
+            return fail(where + ": holds " + valueName(v) + ", expected a string");
+        case Kind::Settings: {
+            const ClassObject* o = object(v, settingsInfo(), where);
+            Settings& s = p.settings;
+            return o && boolean(*o, "mute", where, s.mute) && single(*o, "music", where, s.music) &&
+                   single(*o, "sound", where, s.sound) &&
+                   single(*o, "joystick", where, s.joystick) &&
+                   boolean(*o, "firstStart", where, s.firstStart);
+        }
+        case Kind::List:
+            return readList(v, where, p.*f.list);
+        case Kind::CharacteristicArray:
+            return readCharacterList(v, where, p);
+        case Kind::Characteristic: {
+            CharacteristicRef c = characteristic(v, where);
+            if (!c) return false;
+            p.*f.characteristic = std::move(c);
+            return true;
+        }
+        case Kind::State:
+        case Kind::Carma: {
+            const ClassObject* o =
+                object(v, f.kind == Kind::State ? stateInfo() : carmaInfo(), where);
+            std::int32_t number = 0;
+            if (!o || !int32(*o, "value__", where, number)) return false;
+            if (f.kind == Kind::State)
+                p.statePlayerForDialogue =
+                    static_cast<CharactersClass::StatePlayerForDialogue>(number);
+            else
+                p.carma = static_cast<CharactersClass::Carma>(number);
+            return true;
+        }
+        }
+        return fail(where + ": unknown field");
+    }
+
+    bool readList(const Value& v, const std::string& where, IntList& out) {
+        if (v.isNull()) return out = IntList::null(), true;
+        const ClassObject* o = v.kind() == Value::Kind::Object ? v.asObject() : nullptr;
+        if (!o || o->className() != nrbf::kInt32ListClass || !o->info->isSystem())
+            return fail(where + ": holds " + valueName(v) + ", expected a list of Int32");
+        auto items = nrbf::Int32Lists::items(*o);
+        if (!items) return fail(where + ": " + items.error().message);
+        std::int32_t size = 0, version = 0;
+        if (!int32(*o, "_size", where, size) || !int32(*o, "_version", where, version))
+            return false;
+        std::vector<std::int32_t> slots;
+        for (const Value& e : o->get("_items")->asArray()->elements)
+            slots.push_back(e.asInt32().value_or(0));
+        out = IntList::fromStorage(std::move(slots), size, version);
+        return true;
+    }
+
+    CharacteristicRef characteristic(const Value& v, const std::string& where) {
+        if (v.kind() != Value::Kind::Object)
+            return fail(where + ": holds " + valueName(v) + ", expected a Characteristic"), nullptr;
+        const ClassObject* o = v.asObject();
+        // The same stored object comes back as the same characteristic.
+        auto known = characteristics_.find(o);
+        if (known != characteristics_.end()) return known->second;
+        if (!matches(*o, characteristicInfo(), where)) return nullptr;
+        auto c = std::make_shared<Characteristic>();
+        if (!int32(*o, "value", where, c->value) || !int32(*o, "maxValue", where, c->maxValue) ||
+            !int32(*o, "k", where, c->k) || !boolean(*o, "plus", where, c->plus) ||
+            !boolean(*o, "percent", where, c->percent) || !int32(*o, "bonus", where, c->bonus) ||
+            !boolean(*o, "isUp", where, c->isUp))
+            return nullptr;
+        characteristics_.emplace(o, c);
+        return c;
+    }
+
+    bool readCharacterList(const Value& v, const std::string& where, PlayerClass& p) {
+        if (v.isNull()) {
+            // Rebuilt from the named fields once they are read (see Read below).
+            p.characterList.clear();
+            missingList_ = true;
+            return true;
+        }
+        const nrbf::ArrayObject* a = v.kind() == Value::Kind::Array ? v.asArray() : nullptr;
+        if (!a || a->lengths.size() != 1)
+            return fail(where + ": holds " + valueName(v) + ", expected Characteristic[]");
+        if (a->elements.size() != HeroClass::kCharacteristicCount)
+            return fail(where + ": holds " + std::to_string(a->elements.size()) +
+                        " characteristics, expected 12");
+        p.characterList.clear();
+        for (std::size_t i = 0; i < a->elements.size(); ++i) {
+            CharacteristicRef c =
+                characteristic(a->elements[i], where + "[" + std::to_string(i) + "]");
+            if (!c) return false;
+            p.characterList.push_back(std::move(c));
+        }
+        return true;
+    }
+
+    std::map<const ClassObject*, CharacteristicRef> characteristics_;
+};
+
+ObjectSerialization::LoadResult failure(std::string message) {
+    return {nullptr, std::move(message)};
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> ObjectSerialization::ToBytes(const PlayerClass& obj,
+                                                                      std::string* error) {
+    GraphBuilder builder;
+    auto bytes = nrbf::Writer::write(builder.build(obj));
+    if (!bytes) {
+        if (error) *error = bytes.error().describe();
+        return std::nullopt;
+    }
+    return std::move(bytes).value();
+}
+
+std::optional<std::string> ObjectSerialization::ToText(const PlayerClass& obj, std::string* error) {
+    auto bytes = ToBytes(obj, error);
+    if (!bytes) return std::nullopt;
+    return engine::base64::encode(*bytes);
+}
+
+ObjectSerialization::LoadResult
+ObjectSerialization::FromBytes(std::span<const std::uint8_t> bytes) {
+    auto graph = nrbf::Reader::read(bytes, nrbf::Limits{}, allowed());
+    if (!graph) return failure(graph.error().describe());
+    HeroReader reader;
+    std::shared_ptr<PlayerClass> p = reader.read(graph.value().root);
+    if (!p) return failure(reader.error);
+    if (reader.missingList_) {
+        // A record without its list would leave the upgrade panel nothing to show.
+        engine::Log::warning("save: the stored hero has no characterList; rebuilt from the "
+                             "named characteristics");
+        p->CreateCharacteristicList();
+    }
+    return {std::move(p), {}};
+}
+
+ObjectSerialization::LoadResult ObjectSerialization::FromText(std::string_view base64) {
+    std::string why;
+    auto bytes = engine::base64::decode(base64, &why);
+    if (!bytes) return failure("not Base64 text: " + why);
+    return FromBytes(*bytes);
+}
+
+bool ObjectSerialization::Save(std::string_view saveTag, const PlayerClass& obj) {
+    std::string why;
+    auto text = ToText(obj, &why);
+    if (!text) {
+        engine::Log::error("save: the hero cannot be stored under \"", saveTag, "\": ", why);
+        return false;
+    }
+    engine::StoredSettings::current().setString(saveTag, *text);
+    return true;
+}
+
+ObjectSerialization::LoadResult ObjectSerialization::Load(std::string_view saveTag) {
+    engine::StoredSettings& store = engine::StoredSettings::current();
+    if (!store.hasKey(saveTag))
+        return failure("nothing is stored under \"" + std::string(saveTag) + "\"");
+    LoadResult result = FromText(store.getString(saveTag));
+    if (!result) result.error = "\"" + std::string(saveTag) + "\": " + result.error;
+    return result;
+}

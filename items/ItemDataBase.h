@@ -1,0 +1,49 @@
+#pragma once
+// The item database: every sword and artifact of the game, authored as content in
+// content/DataBase/Items/ItemData.json and loaded once (ItemDataManager).
+//
+// The file is one JSON object with the three lists, each an array of item records:
+//
+//   { "swords": [ ... ], "artifactes": [ ... ], "relic": [ ... ] }
+//
+// Every record names every field (nothing is silently defaulted, so a typo is an error):
+//   "itemType"          "SWORD" or "ARTIFACTE"
+//   "itemCategory"      "ordinary", "rare" or "relic"
+//   "icon"              sprite resource path, "Sprites/Items/Sword1"
+//   "index"             the record's position in its list (checked)
+//   "itemLocalizations" two objects, Russian first, then the second menu language, each with the
+//                       strings "name", "category", "title", "description"
+//   "price"             gold paid when the artifact is sold
+//   "isQuestItem"       true or false
+//   "damageMin"         lowest base damage of a sword blow
+//   "damageMax"         highest base damage of a sword blow, included; not below damageMin
+//   "mageDamage"        chance in percent of an elemental blow (magical swords)
+//   "requierLevel"      hero level from which the item may be equipped
+//   "isUse"             true or false
+//   "avialable"         true or false
+//   "swordMageType"     "none", "fire", "ice", "electricity" or "death"
+//   "bonus"             the characteristic an artifact raises: "fire", "ice", "electricity",
+//                       "death", "attack", "helth", "armor", "accurcy", "miner", "jesus",
+//                       "medal" or "lucky"
+//   "bonusValue"        what the artifact adds to it while equipped
+//
+// The game needs the starting sword at swords[0] and at least one artifact.
+
+#include "items/Item.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+struct ItemDataBase {
+    // In the order the game hands them out: position 0 is a new hero's sword.
+    std::vector<ItemRef> swords;
+    std::vector<ItemRef> artifactes;
+    // A third list of records that nothing in the game reads.
+    std::vector<ItemRef> relic;
+
+    // Reads a database from its JSON form. On a fault returns null and sets `error` to the entry
+    // and what is wrong with it: `swords[2].damageMax: expected a whole number, found "7"`.
+    static std::shared_ptr<ItemDataBase> FromJson(const nlohmann::json& json, std::string& error);
+};

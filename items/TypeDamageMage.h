@@ -1,0 +1,13 @@
+#pragma once
+// The magic of a sword. Any value other than `none` makes the sword magical: its blows may turn
+// elemental and its glow plays. The four kinds of magic play alike.
+
+#include <cstdint>
+
+enum class TypeDamageMage : std::int32_t {
+    none = 0,
+    fire = 1,
+    ice = 2,
+    electricity = 3,
+    death = 4,
+};

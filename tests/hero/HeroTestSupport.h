@@ -1,0 +1,89 @@
+#pragma once
+// Shared set-up of the hero suites: an in-memory store, clean statics, a small item database.
+
+#include "hero/HeroInformation.h"
+#include "items/ItemDataManager.h"
+#include "platform/core/Log.h"
+#include "platform/storage/StoredSettings.h"
+#include "platform/system/Application.h"
+#include "shell/GameController.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace herotest {
+
+inline ItemRef makeItem(ItemType type, int index, Bonus bonus = Bonus::fire, int bonusValue = 0) {
+    auto item = std::make_shared<Item>();
+    item->itemType = type;
+    item->index = index;
+    item->bonus = bonus;
+    item->bonusValue = bonusValue;
+    item->itemLocalizations[0].name = "предмет " + std::to_string(index);
+    return item;
+}
+
+// Three swords; artifacts: 0 lucky +20, 1 lucky +20, 2 accurcy +5, 3 attack 0, 4 armor -3,
+// 5 helth +50.
+inline std::shared_ptr<ItemDataBase> smallDataBase() {
+    auto db = std::make_shared<ItemDataBase>();
+    for (int i = 0; i < 3; ++i)
+        db->swords.push_back(makeItem(ItemType::SWORD, i));
+    const std::pair<Bonus, int> artifacts[] = {{Bonus::lucky, 20},  {Bonus::lucky, 20},
+                                               {Bonus::accurcy, 5}, {Bonus::attack, 0},
+                                               {Bonus::armor, -3},  {Bonus::helth, 50}};
+    int i = 0;
+    for (auto [bonus, value] : artifacts)
+        db->artifactes.push_back(makeItem(ItemType::ARTIFACTE, i++, bonus, value));
+    return db;
+}
+
+inline std::vector<std::uint8_t> fixture(const std::string& name) {
+    std::ifstream in(std::string(HERO_FIXTURE_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Log lines of warning level and above while alive.
+class LogCapture {
+public:
+    LogCapture() {
+        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
+            if (level >= engine::LogLevel::warning) lines.emplace_back(line);
+        });
+    }
+    ~LogCapture() { engine::Log::setSink({}); }
+    bool contains(std::string_view text) const {
+        for (const auto& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
+class HeroTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = engine::StoredSettings::open(":memory:");
+        ASSERT_TRUE(store);
+        engine::StoredSettings::setCurrent(store.get());
+        HeroInformation::ResetStatics();
+        GameController::ResetStatics();
+        ItemDataManager::ResetStatics();
+        engine::Application::reset();
+        ItemDataManager::itemDataBase = smallDataBase();
+    }
+    void TearDown() override {
+        engine::StoredSettings::setCurrent(nullptr);
+        HeroInformation::ResetStatics();
+        ItemDataManager::ResetStatics();
+        engine::Application::reset();
+    }
+
+    std::unique_ptr<engine::StoredSettings> store;
+};
+
+} // namespace herotest
