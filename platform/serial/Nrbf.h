@@ -25,6 +25,12 @@
 //   const ClassObject* root = graph.value().root.asObject();
 //   std::int32_t value = root->get("value")->asInt32().value_or(0);
 //
+// How BinaryFormatter describes common fields, as the golden streams show: an enum is a value
+// type with one member `value__` of its underlying type (Value::structure); a field of type
+// `Characteristic[]` is a Class member named "Characteristic[]" holding ArrayObject::ofClass; a
+// `List<int>` field is a SystemClass member named kInt32ListClass (see Int32Lists); public
+// fields inherited from a base class keep their plain names.
+//
 // Identity: the same `ObjectRef` (or `StringRef`, or `ArrayRef`) placed in two members is one
 // object in the stream, written once and referenced after; the reader gives back one shared
 // object for every reference to it. Graphs are trees with sharing, never loops: the reader
@@ -356,6 +362,8 @@ struct Limits {
 };
 
 struct AllowedClass {
+    AllowedClass(std::string_view className, std::string_view libraryName = {})
+        : name(className), library(libraryName) {}
     std::string name;
     std::string library; // empty for classes of the runtime library
     bool operator==(const AllowedClass&) const = default;
