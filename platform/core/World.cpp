@@ -80,6 +80,10 @@ void World::destroy(Component& component) {
     componentDestroyQueue_.emplace_back(component);
 }
 
+void World::destroyImmediate(GameObject& object) {
+    destroyNow(object);
+}
+
 GameObject* World::find(std::string_view path) const {
     std::size_t slash = path.find('/');
     if (slash != std::string_view::npos) {

@@ -38,6 +38,11 @@ public:
     // of game time.
     void destroy(GameObject& object, float delaySeconds = 0);
     void destroy(Component& component);
+    // Destroys now, with its children, instead of at the end of the frame. Components that were
+    // enabled get onDisable, created ones onDestroy; a component still waiting in an open batch
+    // gets no call at all. Loaders use it to take back a load that failed half way and to unload
+    // a scene between frames; never call it on an object whose component is running right now.
+    void destroyImmediate(GameObject& object);
     // Keeps a root object (and its children) alive across scene loads.
     void keepAcrossLoads(GameObject& root);
 
