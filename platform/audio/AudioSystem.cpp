@@ -28,7 +28,8 @@ private:
 
 AudioSystem::AudioSystem(AudioSystemOptions options) : historyLimit_(options.historyLimit) {
     if (options.openDevice) openDevice(options);
-    if (!device_) Log::info("audio: no output device, sounds are recorded but not heard");
+    if (options.openDevice && !device_)
+        Log::info("audio: no output device, sounds are recorded but not heard");
 }
 
 AudioSystem::~AudioSystem() {

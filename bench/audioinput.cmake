@@ -1,0 +1,1 @@
+dungeon_bench(bench_audioinput SOURCES AudioInputBench.cpp DEPS platform_audio platform_input)
