@@ -84,11 +84,12 @@ bool readCollision(ParticleEffect& e, const Json& j, BindContext& ctx, std::stri
     if (auto it = j.find("layers"); it != j.end()) {
         std::vector<int> layers;
         if (!FieldCodec<std::vector<int>>::read(*it, layers, ctx, err))
-            return err = "layers: " + err, false;
+            return err.insert(0, "layers: "), false;
         c.layerMask = 0;
         for (int layer : layers) {
             if (layer < 0 || layer >= kLayerCount)
-                return err = "layers: " + std::to_string(layer) + " is not a layer (0 to 31)",
+                return err = std::to_string(layer).insert(0, "layers: ") +
+                             " is not a layer (0 to 31)",
                        false;
             c.layerMask |= layerBit(layer);
         }
@@ -103,10 +104,12 @@ bool readBursts(ParticleEffect& e, const Json& j, BindContext& ctx, std::string&
     std::vector<ParticleBurst> bursts;
     for (std::size_t i = 0; i < j.size(); ++i) {
         ParticleBurst b;
-        std::string where = "[" + std::to_string(i) + "]: ";
+        std::string where = "[";
+        where += std::to_string(i);
+        where += "]: ";
         if (!knownKeys(j[i], {"time", "count"}, err) || !optional(j[i], "time", b.time, ctx, err) ||
             !optional(j[i], "count", b.count, ctx, err))
-            return err = where + err, false;
+            return err.insert(0, where), false;
         if (b.time < 0 || b.count < 0)
             return err = where + "time and count must not be negative", false;
         bursts.push_back(b);

@@ -133,13 +133,12 @@ void ParticleEffect::collide(Particle& p, Vec3 worldBefore, const PhysicsWorld& 
     const Vec3 path = worldAfter - worldBefore;
     const float length = path.length();
     const Vec3 direction = length > 0 ? path / length : Vec3{};
-    auto hits = physics.sphereCastAll(worldBefore, collision.radius, direction, length,
-                                      collision.layerMask, false);
-    if (hits.empty()) {
+    const auto hit = physics.sphereCast(worldBefore, collision.radius, direction, length,
+                                        collision.layerMask, false);
+    if (!hit) {
         p.touching = 0;
         return;
     }
-    const PhysicsHit* hit = &hits.front(); // nearest first
     // A bouncing particle resting against the collider it hit is not colliding again.
     const bool resting = p.touching == hit->collider->id() + 1 && hit->distance <= kContactSlack;
     if (!resting) {
