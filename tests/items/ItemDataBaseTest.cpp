@@ -1,0 +1,264 @@
+#include "items/ItemDataManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/resources/Resources.h"
+#include "platform/system/Application.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+json validItem(int index, const char* type = "SWORD") {
+    return json{
+        {"itemType", type},
+        {"itemCategory", "ordinary"},
+        {"icon", "Sprites/Items/Sword1"},
+        {"index", index},
+        {"itemLocalizations",
+         json::array(
+             {{{"name", "Меч"}, {"category", "Обычный"}, {"title", "t"}, {"description", "d"}},
+              {{"name", "Sword"}, {"category", "Common"}, {"title", "t"}, {"description", "d"}}})},
+        {"price", 0},
+        {"isQuestItem", false},
+        {"damageMin", 2},
+        {"damageMax", 5},
+        {"mageDamage", 0},
+        {"requierLevel", 1},
+        {"isUse", false},
+        {"avialable", false},
+        {"swordMageType", "none"},
+        {"bonus", "fire"},
+        {"bonusValue", 0}};
+}
+
+json validDataBase() {
+    return json{{"swords", json::array({validItem(0), validItem(1)})},
+                {"artifactes", json::array({validItem(0, "ARTIFACTE")})},
+                {"relic", json::array()}};
+}
+
+class ContentRoot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = engine::Resources::root();
+        ItemDataManager::ResetStatics();
+        engine::Application::reset();
+        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
+            if (level >= engine::LogLevel::error) errors.emplace_back(line);
+        });
+    }
+    void TearDown() override {
+        engine::Resources::setRoot(saved_);
+        ItemDataManager::ResetStatics();
+        engine::Application::reset();
+        engine::Log::setSink({});
+    }
+    // A content folder holding `text` as the item database.
+    fs::path contentWith(const std::string& text) {
+        fs::path dir =
+            fs::temp_directory_path() /
+            ("dungeon-items-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(dir / "DataBase/Items");
+        std::ofstream(dir / "DataBase/Items/ItemData.json") << text;
+        engine::Resources::setRoot(dir);
+        return dir;
+    }
+
+    std::vector<std::string> errors;
+
+private:
+    fs::path saved_;
+};
+
+} // namespace
+
+TEST(Item, NewRecordsHaveTheirDefaults) {
+    Item item;
+    ASSERT_EQ(item.itemLocalizations.size(), 2u);
+    for (const auto& loc : item.itemLocalizations) {
+        EXPECT_TRUE(loc.name.empty() && loc.category.empty() && loc.title.empty() &&
+                    loc.description.empty());
+    }
+    EXPECT_EQ(item.itemType, ItemType::SWORD);
+    EXPECT_EQ(item.swordMageType, TypeDamageMage::none);
+    EXPECT_EQ(item.bonus, Bonus::fire);
+    EXPECT_EQ(item.index, 0);
+    EXPECT_FALSE(item.avialable);
+
+    ItemLocalization loc;
+    EXPECT_EQ(loc.name, "Название");
+    EXPECT_EQ(loc.category, "Обычный");
+    EXPECT_EQ(loc.title, "Заголовок");
+    EXPECT_EQ(loc.description, "Описание");
+
+    ItemDataBase db;
+    EXPECT_TRUE(db.swords.empty() && db.artifactes.empty() && db.relic.empty());
+}
+
+TEST(Item, NameByMenuLanguage) {
+    Item item;
+    item.itemLocalizations[0].name = "Меч";
+    item.itemLocalizations[1].name = "Sword";
+    EXPECT_EQ(item.Name(0), "Меч");
+    EXPECT_EQ(item.Name(1), "Sword");
+    EXPECT_EQ(item.Name(7), "Sword") << "any index but 0 is the second language";
+    item.itemLocalizations.resize(1);
+    EXPECT_EQ(item.Name(1), "");
+}
+
+TEST(ItemDataBase, ReadsEveryField) {
+    json j = validDataBase();
+    j["artifactes"][0].update({{"itemCategory", "relic"},
+                               {"price", 150},
+                               {"isQuestItem", true},
+                               {"requierLevel", 4},
+                               {"isUse", true},
+                               {"avialable", true},
+                               {"swordMageType", "death"},
+                               {"bonus", "accurcy"},
+                               {"bonusValue", -5},
+                               {"mageDamage", 25}});
+    std::string error;
+    auto db = ItemDataBase::FromJson(j, error);
+    ASSERT_TRUE(db) << error;
+    const Item& a = *db->artifactes[0];
+    EXPECT_EQ(a.itemType, ItemType::ARTIFACTE);
+    EXPECT_EQ(a.itemCategory, ItemCategory::relic);
+    EXPECT_EQ(a.icon, "Sprites/Items/Sword1");
+    EXPECT_EQ(a.itemLocalizations[0].name, "Меч");
+    EXPECT_EQ(a.itemLocalizations[1].category, "Common");
+    EXPECT_EQ(a.price, 150);
+    EXPECT_TRUE(a.isQuestItem && a.isUse && a.avialable);
+    EXPECT_EQ(a.damageMin, 2);
+    EXPECT_EQ(a.damageMax, 5);
+    EXPECT_EQ(a.mageDamage, 25);
+    EXPECT_EQ(a.requierLevel, 4);
+    EXPECT_EQ(a.swordMageType, TypeDamageMage::death);
+    EXPECT_EQ(a.bonus, Bonus::accurcy);
+    EXPECT_EQ(a.bonusValue, -5);
+    EXPECT_EQ(db->swords.size(), 2u);
+    EXPECT_EQ(db->swords[1]->index, 1);
+}
+
+TEST(ItemDataBase, FaultsNameTheEntry) {
+    struct Case {
+        const char* what;
+        void (*edit)(json&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not an object", [](json& j) { j = json::array(); }, "expected an object"},
+        {"unknown list", [](json& j) { j["relics"] = json::array(); }, "relics: unknown list"},
+        {"missing list", [](json& j) { j.erase("relic"); }, "relic: missing list"},
+        {"missing field", [](json& j) { j["swords"][1].erase("damageMax"); },
+         "swords[1].damageMax: missing"},
+        {"wrong type", [](json& j) { j["swords"][0]["damageMin"] = "7"; },
+         "swords[0].damageMin: expected a whole number, found \"7\""},
+        {"out of range", [](json& j) { j["swords"][0]["price"] = 3000000000LL; },
+         "swords[0].price: out of range"},
+        {"bad enumeration", [](json& j) { j["artifactes"][0]["bonus"] = "health"; },
+         "artifactes[0].bonus: expected one of"},
+        {"enumeration by number", [](json& j) { j["swords"][0]["swordMageType"] = 1; },
+         "swords[0].swordMageType"},
+        {"unknown field", [](json& j) { j["swords"][0]["damage"] = 3; },
+         "swords[0].damage: unknown field"},
+        {"index off its position", [](json& j) { j["swords"][1]["index"] = 0; },
+         "swords[1].index: 0 differs from the record's position 1"},
+        {"upside-down damage", [](json& j) { j["swords"][0]["damageMin"] = 9; },
+         "swords[0].damageMax: 5 is below damageMin 9"},
+        {"one language", [](json& j) { j["swords"][0]["itemLocalizations"].erase(1); },
+         "swords[0].itemLocalizations: expected an array of two entries"},
+        {"localisation field", [](json& j) { j["swords"][0]["itemLocalizations"][1]["name"] = 5; },
+         "swords[0].itemLocalizations[1].name: expected a string"},
+        {"no swords", [](json& j) { j["swords"] = json::array(); }, "swords: empty"},
+        {"no artifacts", [](json& j) { j["artifactes"] = json::array(); }, "artifactes: empty"},
+        {"item not an object", [](json& j) { j["relic"].push_back(3); },
+         "relic[0]: expected an item object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json j = validDataBase();
+        c.edit(j);
+        std::string error;
+        EXPECT_FALSE(ItemDataBase::FromJson(j, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST_F(ContentRoot, MissingDataBaseIsAnErrorAndStopsTheGame) {
+    fs::path dir = contentWith("{}");
+    fs::remove(dir / "DataBase/Items/ItemData.json");
+    engine::World world;
+    world.createObject("GameManager").addComponent<ItemDataManager>();
+    world.step(0.02f);
+    EXPECT_FALSE(ItemDataManager::itemDataBase);
+    EXPECT_TRUE(engine::Application::quitRequested());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("DataBase/Items/ItemData.json"), std::string::npos) << errors[0];
+}
+
+TEST_F(ContentRoot, BrokenDataBaseNamesTheFileAndEntry) {
+    json j = validDataBase();
+    j["artifactes"][0]["bonusValue"] = true;
+    contentWith(j.dump());
+    std::string error;
+    EXPECT_FALSE(ItemDataManager::Load(&error));
+    EXPECT_FALSE(ItemDataManager::itemDataBase);
+    EXPECT_NE(error.find("ItemData.json: artifactes[0].bonusValue"), std::string::npos) << error;
+
+    contentWith("{ \"swords\": [ ");
+    EXPECT_FALSE(ItemDataManager::Load(&error));
+    EXPECT_NE(error.find("ItemData.json: not valid JSON"), std::string::npos) << error;
+}
+
+TEST_F(ContentRoot, LoadsOnceAndKeepsTheRecords) {
+    contentWith(validDataBase().dump());
+    ASSERT_TRUE(ItemDataManager::Load());
+    auto first = ItemDataManager::itemDataBase;
+    first->swords[1]->avialable = true;
+    ASSERT_TRUE(ItemDataManager::Load());
+    EXPECT_EQ(ItemDataManager::itemDataBase, first);
+    EXPECT_TRUE(ItemDataManager::itemDataBase->swords[1]->avialable);
+}
+
+// The game's own database: loads, and holds what play needs.
+TEST_F(ContentRoot, GameDataBaseSuitsThePlay) {
+    engine::Resources::setRoot(DUNGEON_CONTENT_DIR);
+    std::string error;
+    ASSERT_TRUE(ItemDataManager::Load(&error)) << error;
+    const ItemDataBase& db = *ItemDataManager::itemDataBase;
+    // A new hero's sword, then at least five more for the quest rewards.
+    ASSERT_GE(db.swords.size(), 6u);
+    ASSERT_GE(db.artifactes.size(), 12u);
+    EXPECT_LE(db.swords[0]->requierLevel, 1);
+    EXPECT_EQ(db.swords[0]->swordMageType, TypeDamageMage::none);
+
+    for (std::size_t i = 1; i < db.swords.size(); ++i) {
+        SCOPED_TRACE(db.swords[i]->Name(1));
+        EXPECT_GE(db.swords[i]->damageMax, db.swords[i - 1]->damageMax) << "swords get better";
+        EXPECT_GE(db.swords[i]->requierLevel, db.swords[i - 1]->requierLevel);
+    }
+    std::set<Bonus> raised;
+    for (const auto& a : db.artifactes) {
+        SCOPED_TRACE(a->Name(1));
+        EXPECT_EQ(a->itemType, ItemType::ARTIFACTE);
+        EXPECT_GT(a->bonusValue, 0);
+        EXPECT_GT(a->price, 0);
+        raised.insert(a->bonus);
+    }
+    EXPECT_EQ(raised.size(), 12u) << "every characteristic has an artifact";
+    for (const auto* list : {&db.swords, &db.artifactes, &db.relic})
+        for (const auto& item : *list) {
+            EXPECT_FALSE(item->icon.empty());
+            EXPECT_FALSE(item->Name(0).empty());
+            EXPECT_FALSE(item->Name(1).empty());
+            EXPECT_NE(item->Name(0), item->Name(1)) << "the Russian name is translated";
+        }
+}
