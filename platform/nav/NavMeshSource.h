@@ -1,0 +1,29 @@
+#pragma once
+// Marks scene geometry for the navmesh: a floor box or plane agents walk on, or an obstacle box
+// they walk around. Content puts one next to each collider that should shape the walkable
+// area; the box follows the object's world transform (position, rotation, scale).
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+struct NavGeometry;
+
+enum class NavSourceKind {
+    walkableBox,   // a solid box whose top can be walked on (a floor slab, a platform)
+    walkablePlane, // a flat rectangle of size.x by size.z, walkable on its upper side
+    obstacleBox,   // a solid box nothing walks on or through (a wall, a pillar, a crate)
+};
+
+class NavMeshSource : public Component {
+public:
+    NavSourceKind kind = NavSourceKind::walkableBox;
+    Vec3 center;             // in the object's own space
+    Vec3 size = Vec3::one(); // edge lengths in the object's own space
+
+    // Adds this source's triangles, in world space, to `geometry`.
+    void appendTo(NavGeometry& geometry) const;
+};
+
+} // namespace engine
