@@ -6,10 +6,13 @@
 // `isStatic`, in which case the pose is read once when it joins (call syncTransform() after
 // moving a static collider by code).
 //
-// A trigger collider blocks nothing; it reports the colliders that overlap it. Every component of
-// both objects receives onTriggerEnter on the first physics step a pair overlaps, onTriggerStay
-// on every later step it still does, and onTriggerExit when it stops or when either side leaves
-// the physics world.
+// A trigger collider blocks nothing; it reports the colliders that overlap it. Every enabled
+// component of both objects receives onTriggerEnter on the first physics step a pair overlaps,
+// onTriggerStay on every later step it still does, and onTriggerExit when it stops or when either
+// side leaves the physics world (disabled, deactivated, destroyed) - the leaving side's own
+// components hear it only if their object is still active. Objects being destroyed hear nothing
+// more. When a handler makes a collider leave while its enter is being delivered, the remaining
+// components of the pair hear the exit and not the enter.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"

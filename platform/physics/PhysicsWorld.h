@@ -18,10 +18,14 @@
 // are in a stable order: by distance, then by collider id. Raw pointers in results are valid until
 // objects are destroyed; keep Ref<Collider> across frames.
 //
-// Costs (Release build, one core of the development machine; see bench/physics_bench.cpp): an
-// overlap sphere among 500 colliders about 1-2 us, a sphere cast about 2-4 us, a raycast under
-// 1 us. For particles, one sphereCast (or raycast) per particle per physics step from its last
-// position to its new one is the intended use; sphereCastAll costs the same plus a sort.
+// Costs (Release build, one core, measured by bench/physics_bench.cpp on a loaded development
+// machine): overlapSphere among 500 colliders about 2.3 us; a particle's sphereCast of 0.4 m
+// about 1.6 us, a raycast about 0.7 us; sphereCastAll of a 2 m sphere over 10 m about 25 us; one
+// step with 200 moving colliders and 50 triggers about 0.2 ms (most of it Bullet's tree update
+// for the moved ones); a CharacterBody::move about 6 us. Small fast particles should make one
+// sphereCast (or raycast, for a radius near zero) per physics step from their last position to
+// their new one, with includeTriggers false: a sweep cannot tunnel through thin walls the way
+// per-step overlap tests do.
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"

@@ -1,0 +1,1 @@
+dungeon_bench(bench_physics SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/physics_bench.cpp DEPS platform_physics)
