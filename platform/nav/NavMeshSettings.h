@@ -13,8 +13,8 @@ struct NavMeshSettings {
     float agentMaxSlope = 45.0f; // degrees
     // Voxel size of the build: cells across the floor and steps of height. Powers of two keep
     // the agent's size a whole number of cells.
-    float cellSize = 0.125f;
-    float cellHeight = 0.0625f;
+    float cellSize = 0.25f;
+    float cellHeight = 0.125f;
     // Cells per tile side; 0 builds the whole area as one tile.
     int tileSize = 0;
     // Regions smaller than this (square metres) are dropped as noise; those smaller than

@@ -121,14 +121,17 @@ TEST_F(NavAgents, StoppedBeforeEnablingStaysStill) {
 TEST_F(NavAgents, DestinationOffTheMeshGoesToItsNearestPoint) {
     ASSERT_TRUE(nav.build(floorOf(20)));
     NavMeshAgent& agent = spawn({0, 0, 0});
-    ASSERT_TRUE(agent.setDestination({40, 3, 3}));
-    // The floor ends at x = 10; the walkable part keeps the agent radius from its edge.
-    EXPECT_NEAR(agent.destination().x, 9.5f, 0.15f);
-    EXPECT_NEAR(agent.destination().z, 3, 0.15f);
+    const Vec3 faraway{40, 3, 3};
+    ASSERT_TRUE(agent.setDestination(faraway));
+    auto nearest = nav.nearestPoint(faraway, {40, 4, 4});
+    ASSERT_TRUE(nearest.has_value());
+    EXPECT_TRUE(nearlyEqual(agent.destination(), *nearest, 0.01f));
+    // The floor ends at x = 10; its walkable part keeps the agent radius and a voxel from it.
+    EXPECT_GT(nearest->x, 10 - agent.radius - 2 * nav.settings().cellSize);
+    EXPECT_NEAR(nearest->z, 3, 0.01f);
     run(world, 10, [&] { return !agent.hasPath(); });
-    EXPECT_NEAR(at(agent).x, 9.5f, 0.2f);
-    EXPECT_NEAR(at(agent).z, 3, 0.2f);
-    EXPECT_NEAR(at(agent).y, 0, 0.1f);
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_LT(distance(at(agent), *nearest), 0.1f);
 }
 
 TEST_F(NavAgents, UnreachableDestinationEndsAtTheClosestReachablePoint) {

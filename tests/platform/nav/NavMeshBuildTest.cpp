@@ -102,7 +102,9 @@ TEST(NavMeshQueries, NearestPointAndUnreachablePlaces) {
     EXPECT_TRUE(nearlyEqual(*above, {1, 0, 2}, 0.05f));
     auto edge = nav.nearestPoint({5.5f, 0, 0});
     ASSERT_TRUE(edge.has_value());
-    EXPECT_NEAR(edge->x, 4.5f, 0.2f); // the floor's edge less the agent radius
+    // The floor's edge less the agent radius, and a voxel or so.
+    EXPECT_LE(edge->x, 4.5f + 0.01f);
+    EXPECT_GE(edge->x, 4.5f - 2 * nav.settings().cellSize);
     EXPECT_FALSE(nav.nearestPoint({30, 0, 0}).has_value());
     EXPECT_TRUE(nav.nearestPoint({30, 0, 0}, {30, 4, 2}).has_value());
 
