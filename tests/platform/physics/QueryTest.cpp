@@ -262,4 +262,19 @@ TEST_F(QueryTest, CapsuleAxisAndScale) {
     }
 }
 
+TEST_F(QueryTest, SmallFastSweepsDoNotTunnelThroughThinWalls) {
+    // A spark of radius 2 cm covering 1.5 m per step, and a wall 5 cm thick between two steps.
+    box("pane", {0.7f, 1, 0}, {0.05f, 2, 2});
+    step();
+    Vec3 at{-0.4f, 1, 0};
+    EXPECT_TRUE(physics.overlapSphere(at, 0.02f).empty());
+    EXPECT_TRUE(physics.overlapSphere(at + Vec3{1.5f, 0, 0}, 0.02f).empty());
+    auto hit = physics.sphereCast(at, 0.02f, {1, 0, 0}, 1.5f, kAllLayers, false);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 0.7f - 0.025f - 0.02f + 0.4f, 0.005f);
+    auto ray = physics.raycast(at, {1, 0, 0}, 1.5f, kAllLayers, false);
+    ASSERT_TRUE(ray);
+    EXPECT_NEAR(ray->distance, 0.7f - 0.025f + 0.4f, 0.005f);
+}
+
 } // namespace
