@@ -20,11 +20,19 @@ NavGeometry NavMeshSurface::gather(World& world) const {
 bool NavMeshSurface::buildFrom(World& world) {
     NavMeshWorld& nav = NavMeshWorld::in(world);
     nav.setSettings(settings);
-    return nav.build(gather(world));
+    if (!nav.build(gather(world))) return false;
+    builtGeneration_ = nav.generation();
+    return true;
 }
 
 void NavMeshSurface::onEnable() {
     if (buildOnEnable) buildFrom(world());
+}
+
+void NavMeshSurface::onDisable() {
+    NavMeshWorld* nav = world().system<NavMeshWorld>();
+    if (nav && builtGeneration_ != 0 && nav->generation() == builtGeneration_) nav->clear();
+    builtGeneration_ = 0;
 }
 
 } // namespace engine

@@ -2,11 +2,14 @@
 // The scene's navmesh: gathers every NavMeshSource of the world (or only those below this
 // object) and builds the world's navmesh from them with this surface's agent and voxel
 // settings. It builds when it is enabled, which for a scene file is when the scene has loaded,
-// and again whenever buildFrom is called (after the level changes shape).
+// and again whenever buildFrom is called (after the level changes shape). Disabling the
+// surface (or unloading its scene) takes its navmesh away; agents wait for the next one.
 
 #include "platform/core/Component.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMeshSettings.h"
+
+#include <cstdint>
 
 namespace engine {
 
@@ -24,6 +27,10 @@ public:
     bool buildFrom(World& world);
 
     void onEnable() override;
+    void onDisable() override;
+
+private:
+    std::uint64_t builtGeneration_ = 0; // the world's mesh generation this surface made
 };
 
 } // namespace engine

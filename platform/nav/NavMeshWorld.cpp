@@ -99,6 +99,7 @@ bool NavMeshWorld::build(const NavGeometry& geometry) {
     }
     query_ = std::move(query);
     mesh_ = std::move(mesh);
+    ++generation_;
     polygons_ = builder.polygonCount();
     tiles_ = builder.tileCount();
     if (!geometry.bounds(meshMin_, meshMax_)) meshMin_ = meshMax_ = {};
@@ -126,6 +127,7 @@ void NavMeshWorld::clear() {
     query_.reset();
     mesh_.reset();
     polygons_ = tiles_ = 0;
+    ++generation_;
 }
 
 void NavMeshWorld::resetCrowd() {

@@ -15,6 +15,7 @@
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshSettings.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,6 +57,8 @@ public:
     int polygonCount() const { return polygons_; }
     int tileCount() const { return tiles_; }
     double lastBuildMilliseconds() const { return buildMilliseconds_; }
+    // Counts builds and clears, so a builder can tell whether the mesh is still the one it made.
+    std::uint64_t generation() const { return generation_; }
 
     // The closest point of the mesh within `extents` (half sizes of a search box) of `point`.
     std::optional<Vec3> nearestPoint(Vec3 point, Vec3 extents = {2, 4, 2}) const;
@@ -113,6 +116,7 @@ private:
     int polygons_ = 0;
     int tiles_ = 0;
     double buildMilliseconds_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 } // namespace engine

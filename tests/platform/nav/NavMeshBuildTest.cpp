@@ -188,6 +188,13 @@ TEST(NavMeshSurfaceTest, GathersSourcesWithTheirWorldTransforms) {
     hidden.setActive(true);
     ASSERT_TRUE(surface.buildFrom(world));
     EXPECT_TRUE(nav.nearestPoint({0, 0, 0}).has_value());
+
+    // The mesh belongs to the surface: it goes when the surface does, and comes back with it.
+    surface.gameObject().setActive(false);
+    EXPECT_FALSE(nav.hasMesh());
+    EXPECT_FALSE(nav.nearestPoint({0, 0, 0}).has_value());
+    surface.gameObject().setActive(true);
+    EXPECT_TRUE(nav.nearestPoint({0, 0, 0}).has_value());
 }
 
 namespace {
