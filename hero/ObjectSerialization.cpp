@@ -363,8 +363,8 @@ public:
 
         auto p = std::make_shared<PlayerClass>("");
         for (const Field& f : fields()) {
-            const Value& v = *o->get(f.name);
-            if (!readField(*p, f, v)) return nullptr;
+            const Value* v = member(*o, f.name, kPlayerClass);
+            if (!v || !readField(*p, f, *v)) return nullptr;
         }
         return p;
     }
@@ -399,21 +399,30 @@ private:
         return true;
     }
 
-    bool int32(const ClassObject& o, const char* member, const std::string& where,
+    // A member's value, or null (with the fault noted) when the object has no such member.
+    const Value* member(const ClassObject& o, const char* name, const std::string& where) {
+        const Value* v = o.get(name);
+        if (!v) fail(where + ": member " + name + " is missing");
+        return v;
+    }
+    bool int32(const ClassObject& o, const char* name, const std::string& where,
                std::int32_t& out) {
-        const Value& v = *o.get(member);
-        if (auto i = v.asInt32()) return out = *i, true;
-        return fail(where + "." + member + ": holds " + valueName(v) + ", expected Int32");
+        const Value* v = member(o, name, where);
+        if (!v) return false;
+        if (auto i = v->asInt32()) return out = *i, true;
+        return fail(where + "." + name + ": holds " + valueName(*v) + ", expected Int32");
     }
-    bool boolean(const ClassObject& o, const char* member, const std::string& where, bool& out) {
-        const Value& v = *o.get(member);
-        if (auto b = v.asBool()) return out = *b, true;
-        return fail(where + "." + member + ": holds " + valueName(v) + ", expected Boolean");
+    bool boolean(const ClassObject& o, const char* name, const std::string& where, bool& out) {
+        const Value* v = member(o, name, where);
+        if (!v) return false;
+        if (auto b = v->asBool()) return out = *b, true;
+        return fail(where + "." + name + ": holds " + valueName(*v) + ", expected Boolean");
     }
-    bool single(const ClassObject& o, const char* member, const std::string& where, float& out) {
-        const Value& v = *o.get(member);
-        if (auto f = v.asSingle()) return out = *f, true;
-        return fail(where + "." + member + ": holds " + valueName(v) + ", expected Single");
+    bool single(const ClassObject& o, const char* name, const std::string& where, float& out) {
+        const Value* v = member(o, name, where);
+        if (!v) return false;
+        if (auto f = v->asSingle()) return out = *f, true;
+        return fail(where + "." + name + ": holds " + valueName(*v) + ", expected Single");
     }
 
     // An object of the given class, stored in place or by reference.
@@ -485,6 +494,7 @@ private:
         std::int32_t size = 0, version = 0;
         if (!int32(*o, "_size", where, size) || !int32(*o, "_version", where, version))
             return false;
+        // Int32Lists::items has checked that _items is an Int32 array holding _size items.
         std::vector<std::int32_t> slots;
         for (const Value& e : o->get("_items")->asArray()->elements)
             slots.push_back(e.asInt32().value_or(0));

@@ -352,3 +352,29 @@ TEST_F(HeroTest, NullCharacterListIsRebuiltFromTheNamedFields) {
     expectSharedCharacteristics(*loaded.player);
     EXPECT_TRUE(log.contains("characterList"));
 }
+
+// Damaged records, byte by byte: each one loads as a hero or is refused with a reason, and none
+// takes the game down (the sanitizer build watches every read).
+TEST(ObjectSerializationDamage, EveryDamagedByteIsLoadedOrRefused) {
+    const auto original = fixture("rich-hero.bin");
+    ASSERT_FALSE(original.empty());
+    std::size_t refused = 0;
+    auto check = [&](const std::vector<std::uint8_t>& bytes) {
+        auto loaded = ObjectSerialization::FromBytes(bytes);
+        if (loaded) {
+            EXPECT_TRUE(loaded.error.empty());
+            EXPECT_EQ(loaded.player->characterList.size(), 12u);
+        } else {
+            EXPECT_FALSE(loaded.error.empty());
+            ++refused;
+        }
+    };
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        auto bytes = original;
+        bytes[i] = static_cast<std::uint8_t>(bytes[i] ^ (0x5A + i % 7));
+        check(bytes);
+    }
+    for (std::size_t n = 0; n < original.size(); n += 7)
+        check(std::vector<std::uint8_t>(original.begin(), original.begin() + n));
+    EXPECT_GT(refused, original.size() / 7) << "cut records are all refused";
+}
