@@ -20,7 +20,8 @@ bool readTexts(const Json& j, LocalizedText& out, std::string& error) {
     out.byLanguage.clear();
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_string()) {
-            error = "[" + std::to_string(i) + "]: expected a text";
+            // Built by appending: GCC 12 warns falsely on "literal" + temporary string here.
+            error = std::string("[").append(std::to_string(i)).append("]: expected a text");
             return false;
         }
         out.byLanguage.push_back(j[i].get<std::string>());
@@ -39,7 +40,8 @@ bool readEntry(const Json& j, SocialEntry& out, std::string& error) {
     out.id = id->get<std::string>();
     auto titles = j.find("titles");
     if (titles == j.end()) return error = "expected \"titles\"", false;
-    if (!readTexts(*titles, out.title, error)) return error = "titles" + error, false;
+    if (!readTexts(*titles, out.title, error))
+        return error.insert(0, error.starts_with('[') ? "titles" : "titles: "), false;
     return true;
 }
 

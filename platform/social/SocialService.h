@@ -78,7 +78,8 @@ public:
     virtual std::vector<AchievementState> achievements() const = 0;
 
     // Delivers the completions queued so far, in the order the requests were made. Completions
-    // queued while delivering wait for the next pump.
+    // queued while delivering wait for the next pump. A completion must not destroy the service
+    // that answers it.
     virtual void pump() = 0;
 };
 

@@ -76,7 +76,7 @@ TEST(SocialConfig, MalformedSettingsAreRefusedNamingTheFileAndTheEntry) {
         {"/leaderboard", nullptr, "Services.json: leaderboard: missing"},
         {"/bestScoreLeaderboard/id", "", "bestScoreLeaderboard: expected a non-empty \"id\""},
         {"/achievements/1/id", 5, "achievements[1]: expected a non-empty \"id\""},
-        {"/achievements/0/titles", Json::array(), "achievements[0]: titles"},
+        {"/achievements/0/titles", Json::array(), "achievements[0]: titles: expected an array"},
         {"/achievements/0/titles/1", 3, "achievements[0]: titles[1]: expected a text"},
         {"/achievements/1/name", "x", "achievements[1]: unknown member \"name\""},
         {"/achievements/1/id", "a.score", "identifier \"a.score\" used twice"},
