@@ -27,7 +27,7 @@ bool HeroInformation::requireDataBase() {
     if (!itemDataBase && ItemDataManager::Load()) itemDataBase = ItemDataManager::itemDataBase;
     if (itemDataBase && !itemDataBase->swords.empty()) return true;
     engine::Log::error("hero: no item database to take the hero's sword from; quitting");
-    engine::Application::requestQuit();
+    engine::Application::requestQuit(1);
     return false;
 }
 

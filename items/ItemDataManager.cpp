@@ -55,7 +55,7 @@ void ItemDataManager::ResetStatics() {
 void ItemDataManager::start() {
     if (Load()) return;
     engine::Log::error("items: the game cannot go on without its item database; quitting");
-    engine::Application::requestQuit();
+    engine::Application::requestQuit(1);
 }
 
 void registerItemComponents(engine::ComponentRegistry& registry) {

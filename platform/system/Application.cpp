@@ -6,15 +6,21 @@ namespace engine {
 
 namespace {
 bool gQuitRequested = false;
+int gExitCode = 0;
 bool gPaused = false;
 } // namespace
 
-void Application::requestQuit() {
+void Application::requestQuit(int exitCode) {
     gQuitRequested = true;
+    if (exitCode != 0) gExitCode = exitCode; // a failure is not undone by a later plain quit
 }
 
 bool Application::quitRequested() {
     return gQuitRequested;
+}
+
+int Application::exitCode() {
+    return gExitCode;
 }
 
 void Application::setPaused(World& world, bool paused) {
@@ -29,6 +35,7 @@ bool Application::paused() {
 
 void Application::reset() {
     gQuitRequested = false;
+    gExitCode = 0;
     gPaused = false;
 }
 

@@ -11,8 +11,10 @@ class World;
 
 class Application {
 public:
-    static void requestQuit();
+    // A non-zero code says the game could not go on (broken content); the program exits with it.
+    static void requestQuit(int exitCode = 0);
     static bool quitRequested();
+    static int exitCode();
 
     // Tells every enabled component of `world` that the application went to the background
     // (true) or came back (false). Only a change is delivered: a window that reports losing focus

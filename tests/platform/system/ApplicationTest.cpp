@@ -55,3 +55,12 @@ TEST_F(ApplicationTest, QuitIsARequestUntilReset) {
     Application::reset();
     EXPECT_FALSE(Application::quitRequested());
 }
+
+TEST_F(ApplicationTest, AFailedQuitKeepsItsExitCode) {
+    EXPECT_EQ(Application::exitCode(), 0);
+    Application::requestQuit(1); // broken content
+    Application::requestQuit();  // a plain quit afterwards does not hide the failure
+    EXPECT_EQ(Application::exitCode(), 1);
+    Application::reset();
+    EXPECT_EQ(Application::exitCode(), 0);
+}
