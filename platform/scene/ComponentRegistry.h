@@ -27,6 +27,7 @@
 namespace engine {
 
 using Json = nlohmann::json;
+class PrefabLibrary;
 
 // What a field reader may ask of the loader: where it is (for messages) and how to find objects
 // by path once the whole scene or prefab exists.
@@ -41,6 +42,9 @@ public:
     // The object at a path: "/Root/Child" from the file's roots, "Child/Grand" from the object
     // being bound, "." for the object itself, ".." for its parent.
     virtual GameObject* resolveObject(std::string_view path) const = 0;
+    // The prefabs of the world being loaded into, for fields that name a prefab; null when the
+    // reader has none (then such fields are taken unchecked).
+    virtual PrefabLibrary* prefabs() const { return nullptr; }
 };
 
 template <class T, class = void>
@@ -225,6 +229,13 @@ struct ComponentType {
             if (f.name == fieldName) return &f;
         return nullptr;
     }
+    // Where the field stands in `fields`, or -1. Scene files bind fields in this order, whatever
+    // order they are written in, so a field may rely on the ones registered before it.
+    int fieldIndex(std::string_view fieldName) const {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].name == fieldName) return static_cast<int>(i);
+        return -1;
+    }
 };
 
 template <class T>
@@ -262,14 +273,19 @@ public:
     // The registry the scene loader reads; each subsystem adds its components at start-up.
     static ComponentRegistry& global();
 
+    // Registering a name again replaces its fields and class; the type's address stays the same,
+    // so prefabs already read keep pointing at a live entry.
     template <class T>
     ComponentTypeBuilder<T> add(std::string name) {
-        auto type = std::make_unique<ComponentType>();
-        type->name = name;
-        type->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-        ComponentType& ref = *type;
-        types_[std::move(name)] = std::move(type);
-        return ComponentTypeBuilder<T>(ref);
+        static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+        static_assert(std::is_default_constructible_v<T>,
+                      "scene files create components without arguments");
+        auto& slot = types_[name];
+        if (!slot) slot = std::make_unique<ComponentType>();
+        *slot = ComponentType{};
+        slot->name = std::move(name);
+        slot->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        return ComponentTypeBuilder<T>(*slot);
     }
     const ComponentType* find(std::string_view name) const {
         auto it = types_.find(std::string(name));

@@ -1,0 +1,10 @@
+#include "platform/scene/ComponentRegistry.h"
+
+namespace engine {
+
+ComponentRegistry& ComponentRegistry::global() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+} // namespace engine

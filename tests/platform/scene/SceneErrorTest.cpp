@@ -1,0 +1,146 @@
+#include "platform/scene/SceneLoader.h"
+#include "tests/platform/scene/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace engine;
+using namespace scenetest;
+
+namespace {
+
+struct BadContent {
+    const char* name;
+    std::map<std::string, std::string> files; // beside Scenes/Bad.json when it is not given
+    std::vector<std::string> expected;        // parts the message must hold
+};
+
+const char* kProbeRoom = R"({"objects": [{"name": "Room", "children": [
+    {"name": "Door", "components": [{"type": "TestProbe", "fields": %s}]}]}]})";
+
+std::string probeRoom(const std::string& fields) {
+    std::string text = kProbeRoom;
+    return text.replace(text.find("%s"), 2, fields);
+}
+
+const BadContent kCases[] = {
+    {"UnknownComponentType",
+     {{"Scenes/Bad.json",
+       R"({"objects": [{"name": "Room", "children": [{"name": "Door", "components": [{"type": "Dorr"}]}]}]})"}},
+     {"Scenes/Bad.json: Room/Door: ", "unknown component type \"Dorr\""}},
+    {"UnknownField",
+     {{"Scenes/Bad.json", probeRoom(R"({"spede": 2})")}},
+     {"Scenes/Bad.json: Room/Door: ", "component \"TestProbe\"", "unknown field \"spede\""}},
+    {"WrongFieldType",
+     {{"Scenes/Bad.json", probeRoom(R"({"speed": "fast"})")}},
+     {"Scenes/Bad.json: Room/Door: component \"TestProbe\": field \"speed\": expected a number"}},
+    {"DanglingObjectReference",
+     {{"Scenes/Bad.json", probeRoom(R"({"target": "/Room/Window"})")}},
+     {"Scenes/Bad.json: Room/Door: component \"TestProbe\": field \"target\":",
+      "no object at \"/Room/Window\""}},
+    {"ReferenceToAMissingComponent",
+     {{"Scenes/Bad.json", probeRoom(R"({"partner": ".."})")}},
+     {"Room/Door: component \"TestProbe\": field \"partner\":", "has no component"}},
+    {"UnknownPrefab",
+     {{"Scenes/Bad.json",
+       R"({"objects": [{"name": "Room", "children": [{"prefab": "Enemies/Skelton"}]}]})"}},
+     {"Scenes/Bad.json: Room/children[0]: ", "unknown prefab \"Enemies/Skelton\""}},
+    {"PrefabCycle",
+     {{"Scenes/Bad.json", R"({"objects": [{"prefab": "A"}]})"},
+      {"Prefabs/A.json", R"({"name": "A", "children": [{"prefab": "B"}]})"},
+      {"Prefabs/B.json",
+       R"({"name": "B", "children": [{"name": "Deep", "children": [{"prefab": "A"}]}]})"}},
+     {"Scenes/Bad.json: objects[0]: ", "Prefabs/B.json: B/Deep/children[0]: ",
+      "prefab cycle: \"A\" -> \"B\" -> \"A\""}},
+    {"BadJson",
+     {{"Scenes/Bad.json", "{\"objects\": [\n  {\"name\": \"Room\",\n   \"tag\" \"x\"}\n]}"}},
+     {"Scenes/Bad.json:3:12: "}},
+    {"UnknownTopLevelKey",
+     {{"Scenes/Bad.json", R"({"objects": [], "objcts": []})"}},
+     {"Scenes/Bad.json: unknown key \"objcts\""}},
+    {"UnknownObjectKey",
+     {{"Scenes/Bad.json", R"({"objects": [{"name": "Room", "compnents": []}]})"}},
+     {"Scenes/Bad.json: Room: unknown key \"compnents\""}},
+    {"LayerOutOfRange",
+     {{"Scenes/Bad.json", R"({"objects": [{"name": "Room", "layer": 32}]})"}},
+     {"Scenes/Bad.json: Room: \"layer\": expected a layer from 0 to 31"}},
+    {"ObjectWithoutName",
+     {{"Scenes/Bad.json", R"({"objects": [{"name": "Room", "children": [{"tag": "x"}]}]})"}},
+     {"Scenes/Bad.json: Room/children[0]: an object needs a \"name\""}},
+    {"BadValueInsideAPrefabNamesBothFiles",
+     {{"Scenes/Bad.json",
+       R"({"objects": [{"name": "Hall", "children": [{"prefab": "P", "name": "Guard"}]}]})"},
+      {"Prefabs/P.json",
+       R"({"name": "P", "children": [{"name": "Body", "components": [{"type": "TestProbe", "fields": {"count": 1.5}}]}]})"}},
+     {"Prefabs/P.json: P/Body (Scenes/Bad.json: Hall/Guard/Body): component \"TestProbe\": "
+      "field \"count\": expected a whole number"}},
+    {"OverrideOfAnObjectThePrefabLacks",
+     {{"Scenes/Bad.json",
+       R"({"objects": [{"prefab": "P", "overrides": [{"path": "Arm", "component": "TestProbe", "fields": {}}]}]})"},
+      {"Prefabs/P.json", R"({"name": "P"})"}},
+     {"Scenes/Bad.json: P: \"overrides\"[0]: prefab \"P\" has no object \"Arm\""}},
+    {"UnknownKeyOnAPrefabInstance",
+     {{"Scenes/Bad.json", R"({"objects": [{"prefab": "P", "layer": 3}]})"},
+      {"Prefabs/P.json", R"({"name": "P"})"}},
+     {"Scenes/Bad.json: P: unknown key \"layer\""}},
+    {"UnknownPrefabNamedByAField",
+     {{"Scenes/Bad.json", probeRoom(R"({"spawn": "Effects/Smoke"})")}},
+     {"Room/Door: component \"TestProbe\": field \"spawn\": unknown prefab \"Effects/Smoke\""}},
+};
+
+void PrintTo(const BadContent& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SceneErrors : public ::testing::TestWithParam<BadContent> {
+protected:
+    void SetUp() override { journal.clear(); }
+};
+
+} // namespace
+
+TEST_P(SceneErrors, FailNamingFileAndObjectAndLeaveNothingBehind) {
+    const BadContent& c = GetParam();
+    TempContent content;
+    for (const auto& [file, text] : c.files)
+        content.write(file, text);
+    SceneWorld w;
+    GameObject& before = w.world.createObject("Before");
+    ErrorLog log;
+
+    auto result = SceneLoader::loadAdditive(w.world, w.prefabs, "Bad");
+
+    ASSERT_FALSE(result);
+    for (const std::string& part : c.expected)
+        EXPECT_NE(result.error().find(part), std::string::npos)
+            << "missing \"" << part << "\" in: " << result.error();
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(result.error()), std::string::npos);
+    // Nothing of the failed load: no object, and no component ever called.
+    EXPECT_EQ(w.world.objectCount(), 1u);
+    EXPECT_EQ(w.world.roots().front().get(), &before);
+    EXPECT_TRUE(journal.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BadContent, SceneErrors, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneErrorsAfterBuilding, AFailureAtTheLastReferenceTakesBackEveryObjectBuilt) {
+    journal.clear();
+    TempContent content;
+    // Two hundred good objects first; the one bad path is met when references are resolved.
+    std::string scene = generatedScene(200, "ok");
+    scene.insert(scene.size() - 2, R"(, {"name": "Last", "components": [{"type": "TestProbe",
+        "fields": {"target": "/Object 7/Nowhere"}}]})");
+    content.write("Scenes/Bad.json", scene);
+    SceneWorld w;
+    auto result = SceneLoader::loadAdditive(w.world, w.prefabs, "Bad");
+    ASSERT_FALSE(result);
+    EXPECT_NE(
+        result.error().find("Scenes/Bad.json: Last: component \"TestProbe\": field \"target\""),
+        std::string::npos)
+        << result.error();
+    EXPECT_EQ(w.world.objectCount(), 0u);
+    w.world.step(0.02f);
+    EXPECT_TRUE(journal.empty());
+}
