@@ -1,14 +1,27 @@
 #include "app/GameApp.h"
 
+#include "app/EngineSetup.h"
 #include "app/WindowedRunner.h"
+#include "hero/HeroInformation.h"
+#include "items/ItemDataManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/BuildList.h"
+#include "platform/scene/ComponentReference.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/PrefabLibrary.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/social/LocalSocialService.h"
+#include "platform/social/SocialComponents.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/system/Application.h"
 #include "platform/system/SystemInfo.h"
+#include "shell/ShellComponents.h"
 
 #include <filesystem>
+#include <iostream>
 
 namespace app {
 
@@ -24,11 +37,28 @@ engine::LogLevel parseLevel(const std::string& name) {
 }
 } // namespace
 
+void registerComponents(engine::ComponentRegistry& registry) {
+    registerEngineComponents(registry);
+    engine::registerSocialComponents(registry);
+    registerItemComponents(registry);
+    registerHeroComponents(registry);
+    registerShellComponents(registry);
+}
+
+void GameApp::registerOnce() {
+    static bool registered = false;
+    if (!registered) registerComponents(engine::ComponentRegistry::global());
+    registered = true;
+}
+
 GameApp::GameApp(Options options, std::string builtInContentDir)
     : options_(std::move(options)), builtInContentDir_(std::move(builtInContentDir)) {}
 
 GameApp::~GameApp() {
     world_.reset(); // components save and leave their channels while the store still exists
+    engine::Input::setCurrent(nullptr);
+    engine::SocialService::setCurrent(nullptr);
+    social_.reset();
     engine::StoredSettings::setCurrent(nullptr);
 }
 
@@ -57,22 +87,63 @@ bool GameApp::setUp() {
     }
     engine::StoredSettings::setCurrent(settings_.get());
 
+    // Scores and achievements live in the same database, on their own connection.
+    if (auto config = engine::SocialConfig::load()) {
+        social_ =
+            engine::LocalSocialService::open(settings_->path(), std::move(*config), {}, &error);
+        if (!social_) engine::Log::warning("social service: ", error, "; scores stay in memory");
+    }
+    if (social_) engine::SocialService::setCurrent(social_.get());
+
+    registerOnce();
+
+    input_ = std::make_unique<engine::Input>();
+    engine::Input::setCurrent(input_.get());
     world_ = std::make_unique<engine::World>();
+    installEngineSystems(*world_, {.soundDevice = !options_.headless});
+    if (social_) social_->setWorld(world_.get());
+    return loadFirstScene();
+}
+
+bool GameApp::loadFirstScene() {
+    auto buildList = engine::BuildList::load();
+    if (!buildList) {
+        engine::Log::error(buildList.error());
+        return false;
+    }
+    auto& prefabs = world_->addSystem<engine::PrefabLibrary>(*world_);
+    auto& scenes =
+        world_->addSystem<engine::SceneManager>(*world_, prefabs, std::move(buildList).value());
+    // The loading scene (build index 0) unless a scene was named.
+    auto loaded =
+        options_.scene.empty() ? scenes.loadSceneNow(0) : scenes.loadSceneNow(options_.scene);
+    if (!loaded) {
+        engine::Log::error(loaded.error());
+        return false;
+    }
     return true;
 }
 
 int GameApp::run() {
+    if (options_.listComponents) {
+        registerOnce();
+        engine::dumpComponentReference(std::cout, engine::ComponentRegistry::global());
+        return 0;
+    }
     if (!setUp()) return 1;
     if (options_.headless) return runHeadless();
-    WindowedRunner windowed(*world_, options_, dataDir_);
-    return windowed.run();
+    WindowedRunner windowed(*world_, *input_, options_, dataDir_);
+    int code = windowed.run();
+    return code != 0 ? code : engine::Application::exitCode();
 }
 
 int GameApp::runHeadless() {
-    for (int frame = 0; frame < options_.frames && !engine::Application::quitRequested(); ++frame)
+    for (int frame = 0; frame < options_.frames && !engine::Application::quitRequested(); ++frame) {
+        input_->beginFrame(kHeadlessFrameSeconds);
         world_->step(kHeadlessFrameSeconds);
+    }
     engine::Log::info("headless run ended after ", world_->time().frameCount, " frames");
-    return 0;
+    return engine::Application::exitCode();
 }
 
 } // namespace app

@@ -6,14 +6,20 @@
 #include "platform/core/World.h"
 
 namespace engine {
+class ComponentRegistry;
+class Input;
+class LocalSocialService;
 class StoredSettings;
-}
+} // namespace engine
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace app {
+
+// Every component scene files may name: the engine's and the game's.
+void registerComponents(engine::ComponentRegistry& registry);
 
 class GameApp {
 public:
@@ -25,13 +31,17 @@ public:
     engine::World& world() { return *world_; }
 
 private:
+    static void registerOnce();
     bool setUp();
+    bool loadFirstScene();
     int runHeadless();
 
     Options options_;
     std::string builtInContentDir_;
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::StoredSettings> settings_;
+    std::unique_ptr<engine::LocalSocialService> social_;
+    std::unique_ptr<engine::Input> input_;
     std::unique_ptr<engine::World> world_;
 };
 

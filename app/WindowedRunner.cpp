@@ -3,6 +3,10 @@
 #include "app/DiagnosticsOverlay.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlGamepads.h"
+#include "platform/input/SdlInputMapping.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/system/Application.h"
@@ -18,9 +22,9 @@ namespace {
 enum PointerPhase { down, move, up };
 }
 
-WindowedRunner::WindowedRunner(engine::World& world, const Options& options,
+WindowedRunner::WindowedRunner(engine::World& world, engine::Input& input, const Options& options,
                                std::filesystem::path dataDir)
-    : world_(world), options_(options), dataDir_(std::move(dataDir)) {}
+    : world_(world), input_(input), options_(options), dataDir_(std::move(dataDir)) {}
 
 WindowedRunner::~WindowedRunner() {
     overlay_.reset();
@@ -50,8 +54,21 @@ bool WindowedRunner::open() {
         return false;
     }
     renderer_->setBloomAllowed(options_.bloom);
+    // Effects glow: their particles are drawn additively over the scene.
+    renderer_->setParticleSource(
+        [](engine::World& world, std::vector<engine::BillboardBatch>& out) {
+            for (engine::ParticleEffect* fx : world.findComponents<engine::ParticleEffect>()) {
+                if (!fx->isActiveAndEnabled() || fx->particles().empty()) continue;
+                engine::BillboardBatch batch;
+                batch.particles.reserve(fx->particles().size());
+                for (const engine::Particle& p : fx->particles())
+                    batch.particles.push_back({p.worldPosition, p.size, p.color});
+                out.push_back(std::move(batch));
+            }
+        });
     if (!world_.system<engine::UiSystem>()) world_.addSystem<engine::UiSystem>();
     overlay_ = std::make_unique<DiagnosticsOverlay>(world_);
+    gamepads_ = std::make_unique<engine::SdlGamepads>();
     engine::Log::info("window ", ws.width, "x", ws.height, " on ", window_->rendererName());
     return true;
 }
@@ -71,6 +88,11 @@ void WindowedRunner::pointer(int id, float wx, float wy, int phase) {
 }
 
 void WindowedRunner::handle(const SDL_Event& e) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_->sdlWindow(), &ww, &wh);
+    gamepads_->handle(e);
+    if (auto event = engine::inputEventFromSdl(e, {static_cast<float>(ww), static_cast<float>(wh)}))
+        input_.feed(*event);
     switch (e.type) {
     case SDL_QUIT:
         engine::Application::requestQuit();
@@ -105,8 +127,6 @@ void WindowedRunner::handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_->sdlWindow(), &ww, &wh);
         int phase = e.type == SDL_FINGERDOWN ? down : e.type == SDL_FINGERUP ? up : move;
         // Touch ids start after the mouse's pointer 0.
         pointer(1 + static_cast<int>(e.tfinger.fingerId % 1000), e.tfinger.x * ww, e.tfinger.y * wh,
@@ -159,7 +179,12 @@ int WindowedRunner::run() {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         // A screenshot run steps like a headless one, so the same frames give the same picture.
-        world_.step(fixedFrames ? 1.0f / 60.0f : dt);
+        float step = fixedFrames ? 1.0f / 60.0f : dt;
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_->sdlWindow(), &ww, &wh);
+        input_.setScreenSize({static_cast<float>(ww), static_cast<float>(wh)});
+        input_.beginFrame(step);
+        world_.step(step);
         renderer_->render(world_, window_->drawableSize());
         overlay_->frame(dt, &renderer_->stats());
         if (screenshotRequested_) {

@@ -1,7 +1,7 @@
 #pragma once
 // The windowed frame loop: events from SDL to the application, the interface and the input
-// layer; a world step with the real frame time; a rendered frame; F11 fullscreen, F12 screenshot
-// into the data folder, F3 diagnostics.
+// layer (keyboard, mouse, game controllers with hot-plug, touch); a world step with the real frame
+// time; a rendered frame; F11 fullscreen, F12 screenshot into the data folder, F3 diagnostics.
 
 #include "app/CommandLine.h"
 
@@ -12,6 +12,8 @@
 union SDL_Event;
 
 namespace engine {
+class Input;
+class SdlGamepads;
 class World;
 class Window;
 class Renderer;
@@ -23,7 +25,8 @@ class DiagnosticsOverlay;
 
 class WindowedRunner {
 public:
-    WindowedRunner(engine::World& world, const Options& options, std::filesystem::path dataDir);
+    WindowedRunner(engine::World& world, engine::Input& input, const Options& options,
+                   std::filesystem::path dataDir);
     ~WindowedRunner();
     // Returns the exit code: 0 when the player quit or the frames ran out, 1 when no window could
     // be opened or the screenshot could not be written.
@@ -38,6 +41,8 @@ private:
     std::filesystem::path nextScreenshotPath() const;
 
     engine::World& world_;
+    engine::Input& input_;
+    std::unique_ptr<engine::SdlGamepads> gamepads_;
     const Options& options_;
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::Window> window_;

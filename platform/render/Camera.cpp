@@ -6,9 +6,11 @@
 namespace engine {
 
 Mat4 Camera::viewMatrix() const {
+    // The world is left-handed as game content expects: looking along +Z with +Y up, +X is on
+    // the right. GL's eye space looks along -Z, so the camera's frame is inverted and Z flipped.
     const Transform& t = transform();
-    Vec3 eye = t.position();
-    return Mat4::lookAt(eye, eye + t.forward(), t.up());
+    return Mat4::scaling({1, 1, -1}) * Mat4::rotation(t.rotation().inverse()) *
+           Mat4::translation(-t.position());
 }
 
 Mat4 Camera::projectionMatrix(float aspect) const {

@@ -1,5 +1,6 @@
 #pragma once
-// A perspective camera. The main camera is the enabled camera on an object tagged "MainCamera",
+// A perspective camera looking along its object's forward (+Z), +X to its right, +Y up.
+// The main camera is the enabled camera on an object tagged "MainCamera",
 // else the first enabled camera. The game changes its field of view to zoom.
 
 #include "platform/core/Component.h"

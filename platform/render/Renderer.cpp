@@ -309,9 +309,13 @@ void Renderer::render(World& world, Vec2 size) {
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
+        // The view flips Z to turn the left-handed world into GL's eye space, which turns the
+        // winding of every triangle around: what faces the camera winds clockwise.
+        glFrontFace(GL_CW);
         drawMeshes(world, viewProj, cam->transform().position());
         drawParticles(world, *cam, viewProj);
         drawTextMeshes(world, viewProj);
+        glFrontFace(GL_CCW);
         bloom = cam->gameObject().getComponent<Bloom>();
         if (bloom && !bloom->isActiveAndEnabled()) bloom = nullptr;
     }

@@ -118,8 +118,11 @@ Renderer* RenderTest::renderer_ = nullptr;
 
 TEST_F(RenderTest, ColouredObjectWhereTheCameraLooks) {
     box({1, 0, 0, 1}, {0, 0, 0});
-    box({0, 0, 1, 1}, {3, 0, 0}); // to the camera's left (it looks along +Z, so +X is left)
+    box({0, 0, 1, 1}, {2, 0, 0}); // +X is on the right of a camera looking along +Z
     auto px = draw();
+    Pixel right = at(px, w / 2 + w / 4, h / 2);
+    EXPECT_GT(right.b, 200);
+    EXPECT_LT(right.r, 30);
     Pixel centre = at(px, w / 2, h / 2);
     EXPECT_GT(centre.r, 200);
     EXPECT_LT(centre.g, 30);
