@@ -185,10 +185,16 @@ void World::hierarchyActivationChanged(GameObject& object, bool nowActive) {
         refreshEnabled(c);
         if (!guard) return;
     }
-    for (std::size_t i = 0; i < object.children_.size(); ++i) {
-        GameObject& child = *object.children_[i];
-        if (child.activeSelf_ && child.activeInHierarchy() == nowActive)
-            hierarchyActivationChanged(child, nowActive);
+    // A callback may move a child away or bring one in: walk the children present now, each
+    // brought in line with where it is when its turn comes.
+    std::vector<Ref<GameObject>> children;
+    children.reserve(object.children_.size());
+    for (auto& c : object.children_)
+        children.emplace_back(c.get());
+    for (auto& ref : children) {
+        GameObject* child = ref.get();
+        if (!child || !child->activeSelf_) continue;
+        hierarchyActivationChanged(*child, child->activeInHierarchy());
         if (!guard) return;
     }
 }
@@ -322,11 +328,45 @@ void World::notifyDestroySubtree(GameObject& object) {
         notifyDestroySubtree(*object.children_[i]);
 }
 
+bool World::subtreeHasLiveComponents(const GameObject& object) const {
+    for (auto& c : object.components_)
+        if (!c->destroyed_ || c->created_ || c->enabledCalled_) return true;
+    for (auto& ch : object.children_)
+        if (subtreeHasLiveComponents(*ch)) return true;
+    return false;
+}
+
+void World::forgetSubtree(GameObject& object) {
+    for (auto& c : object.components_) {
+        routines_.stopAll(c.get());
+        c->destroyed_ = true;
+        c->created_ = false;
+        if (c->enabledCalled_ && c->slot_ < behaviours_.size() && behaviours_[c->slot_] == c.get())
+            behaviours_[c->slot_] = nullptr;
+        c->enabledCalled_ = false;
+        c->slot_ = kNoSlot;
+    }
+    for (auto& ch : object.children_)
+        forgetSubtree(*ch);
+}
+
 void World::destroyNow(GameObject& object) {
-    markDestroyed(object);
-    disableSubtree(object);
-    notifyDestroySubtree(object);
-    // Callbacks may have destroyed or moved the object already; find it where it is now.
+    Ref<GameObject> guard = object;
+    // onDisable and onDestroy may add components or children to the dying object; they go with
+    // it, with their own calls, so nothing of it is left in the update list.
+    for (int pass = 0; pass < 8; ++pass) {
+        markDestroyed(object);
+        disableSubtree(object);
+        if (!guard) return;
+        notifyDestroySubtree(object);
+        if (!guard) return;
+        if (!subtreeHasLiveComponents(object)) break;
+        if (pass == 7) {
+            Log::error("object \"", object.name(), "\" keeps gaining components while destroyed");
+            forgetSubtree(object);
+        }
+    }
+    // Callbacks may have moved the object; find it where it is now.
     std::unique_ptr<GameObject> owned;
     if (GameObject* p = object.parent_) {
         auto& list = p->children_;

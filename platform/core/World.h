@@ -126,6 +126,8 @@ private:
     void markDestroyed(GameObject& object);
     void disableSubtree(GameObject& object);
     void notifyDestroySubtree(GameObject& object);
+    bool subtreeHasLiveComponents(const GameObject& object) const;
+    void forgetSubtree(GameObject& object);
     void compactBehaviours();
     template <class Fn>
     void forEachBehaviour(Fn fn);

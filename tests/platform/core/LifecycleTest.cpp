@@ -169,3 +169,83 @@ TEST(Lifecycle, UnloadKeepsObjectsKeptAcrossLoads) {
     EXPECT_EQ(world.find("kept"), &kept);
     EXPECT_EQ(kept.scene(), -1);
 }
+
+namespace {
+
+// Leaves its parent when enabled, as a widget that moves itself to the top of the interface does.
+class LeavesParentOnEnable : public Component {
+public:
+    void onEnable() override { gameObject().setParent(nullptr); }
+};
+
+// Adds a component (and a child with one) to its own object while that object is being destroyed.
+class SpawnsOnTeardown : public Component {
+public:
+    SpawnsOnTeardown(Journal* j, bool inDisable) : journal_(j), inDisable_(inDisable) {}
+    void onDisable() override {
+        if (inDisable_) spawn();
+    }
+    void onDestroy() override {
+        if (!inDisable_) spawn();
+    }
+
+private:
+    void spawn() {
+        gameObject().addComponent<Probe>(journal_, "late");
+        world().createObject("lateChild", &gameObject()).addComponent<Probe>(journal_, "kid");
+    }
+    Journal* journal_;
+    bool inDisable_;
+};
+
+} // namespace
+
+TEST(Lifecycle, ChildThatLeavesDuringActivationDoesNotHideItsSiblings) {
+    Journal j;
+    World world;
+    GameObject& parent = world.createObject("parent");
+    parent.setActive(false);
+    GameObject& mover = world.createObject("mover", &parent);
+    mover.addComponent<LeavesParentOnEnable>();
+    GameObject& stays = world.createObject("stays", &parent);
+    stays.addComponent<Probe>(&j, "stays");
+    parent.setActive(true);
+    EXPECT_EQ(mover.parent(), nullptr);
+    EXPECT_TRUE(stays.getComponent<Probe>()->isActiveAndEnabled());
+    EXPECT_EQ(j, (Journal{"stays:create", "stays:enable"}));
+    world.step(0.01f);
+    EXPECT_NE(std::find(j.begin(), j.end(), "stays:update"), j.end());
+}
+
+TEST(Lifecycle, ComponentsAddedToADyingObjectGoWithIt) {
+    for (bool inDisable : {true, false}) {
+        for (bool immediate : {false, true}) {
+            SCOPED_TRACE(std::string(inDisable ? "onDisable" : "onDestroy") +
+                         (immediate ? ", destroyed at once" : ", destroyed at the frame end"));
+            Journal j;
+            World world;
+            GameObject& o = world.createObject("o");
+            o.addComponent<SpawnsOnTeardown>(&j, inDisable);
+            world.step(0.01f);
+            if (immediate)
+                world.destroyImmediate(o);
+            else
+                world.destroy(o);
+            world.step(0.01f);
+            world.step(0.01f); // nothing left over to update
+            EXPECT_EQ(world.objectCount(), 0u);
+            EXPECT_EQ(world.behaviourCount(), 0u);
+            for (const char* tag : {"late", "kid"}) {
+                std::string t = tag;
+                EXPECT_EQ(std::count(j.begin(), j.end(), t + ":update"), 0) << t;
+                // Whatever it was given, it was also given the matching end.
+                EXPECT_EQ(std::count(j.begin(), j.end(), t + ":create"),
+                          std::count(j.begin(), j.end(), t + ":destroy"))
+                    << t;
+                EXPECT_EQ(std::count(j.begin(), j.end(), t + ":enable"),
+                          std::count(j.begin(), j.end(), t + ":disable"))
+                    << t;
+            }
+        }
+    }
+}
