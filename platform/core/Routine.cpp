@@ -8,6 +8,10 @@
 namespace engine {
 
 void Routine::promise_type::unhandled_exception() {
+    if (parent) { // the awaiting routine gets it at its co_await
+        error = std::current_exception();
+        return;
+    }
     try {
         std::rethrow_exception(std::current_exception());
     } catch (const std::exception& e) {
@@ -21,6 +25,7 @@ Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
         if (handle_) handle_.destroy();
         handle_ = std::exchange(o.handle_, {});
+        awaiter_ = std::exchange(o.awaiter_, {});
     }
     return *this;
 }
@@ -30,6 +35,7 @@ Routine::~Routine() {
 }
 
 bool Routine::await_suspend(Handle parent) {
+    awaiter_ = parent;
     Handle child = release();
     auto& pp = parent.promise();
     auto& cp = child.promise();
@@ -41,10 +47,16 @@ bool Routine::await_suspend(Handle parent) {
     if (child.done()) {
         pp.child = {};
         pp.wait = WaitKind::none;
+        pp.childError = std::exchange(cp.error, {});
         child.destroy();
         return false; // the parent goes on at once
     }
     return true;
+}
+
+void Routine::await_resume() {
+    if (!awaiter_) return;
+    if (auto e = std::exchange(awaiter_.promise().childError, {})) std::rethrow_exception(e);
 }
 
 namespace {
@@ -180,6 +192,7 @@ bool RoutineScheduler::step(std::size_t index) {
         if (!parent) break;
         parent.promise().child = {};
         parent.promise().wait = Routine::WaitKind::none;
+        parent.promise().childError = std::exchange(h.promise().error, {});
         h.destroy();
         h = parent;
         h.resume();

@@ -7,6 +7,8 @@
 //   co_await WaitRealSeconds{1.0f};  // one second of real time, running while the game is paused
 //   co_await WaitUntil{[&] { return done; }};
 //   co_await OtherRoutine();         // a nested routine, to its end
+// An exception that leaves a nested routine comes out of the co_await in its parent (which may
+// catch it); one that leaves the outermost routine ends it with a logged error.
 // A routine belongs to the component that started it and ends when that component's object is
 // deactivated or destroyed, or when the component stops it.
 
@@ -40,6 +42,8 @@ public:
         std::int64_t waitFrame = 0; // the frame in which the wait began
         double waitUntil = 0;
         std::function<bool()> predicate;
+        std::exception_ptr error;      // a nested routine's exception, held for its parent
+        std::exception_ptr childError; // what the awaited nested routine ended with
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -49,7 +53,8 @@ public:
     };
 
     Routine() = default;
-    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine(Routine&& o) noexcept
+        : handle_(std::exchange(o.handle_, {})), awaiter_(std::exchange(o.awaiter_, {})) {}
     Routine& operator=(Routine&& o) noexcept;
     Routine(const Routine&) = delete;
     ~Routine();
@@ -57,7 +62,7 @@ public:
     // Awaiting a routine inside another starts it at once and waits for its end.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     bool await_suspend(Handle parent);
-    void await_resume() const noexcept {}
+    void await_resume();
 
     Handle release() { return std::exchange(handle_, {}); }
     bool valid() const { return static_cast<bool>(handle_); }
@@ -65,6 +70,7 @@ public:
 private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
+    Handle awaiter_; // the routine awaiting this one, once it is awaited
 };
 
 struct WaitFrame {

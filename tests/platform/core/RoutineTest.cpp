@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <vector>
 
 using namespace engine;
@@ -43,6 +44,25 @@ public:
     Routine Until(const bool* flag) {
         co_await WaitUntil{[flag] { return *flag; }};
         marks.push_back(4);
+    }
+    Routine Fails(bool atOnce) {
+        marks.push_back(20);
+        if (!atOnce) co_await WaitFrame{};
+        throw std::runtime_error("the chest is gone");
+    }
+    Routine ParentOfFailure(bool atOnce) {
+        marks.push_back(0);
+        co_await Fails(atOnce);
+        marks.push_back(1); // must not run: what it waited for never happened
+    }
+    Routine CatchesFailure(bool atOnce) {
+        try {
+            co_await Fails(atOnce);
+        } catch (const std::runtime_error&) {
+            marks.push_back(30);
+        }
+        co_await WaitFrame{};
+        marks.push_back(31);
     }
     Routine DeactivatesItself() {
         marks.push_back(1);
@@ -171,4 +191,23 @@ TEST(Routine, InactiveObjectCannotStartRoutines) {
     f.object.setActive(false);
     EXPECT_FALSE(f.seq.startRoutine(f.seq.TwoSteps()));
     EXPECT_TRUE(f.seq.marks.empty());
+}
+
+TEST(Routine, ExceptionInANestedRoutineEndsTheParentOrReachesItsCatch) {
+    for (bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "thrown in the first step" : "thrown after a wait");
+        Fixture f;
+        f.seq.startRoutine(f.seq.ParentOfFailure(atOnce));
+        for (int i = 0; i < 3; ++i)
+            f.world.step(0.01f);
+        EXPECT_EQ(f.seq.marks, (std::vector<int>{0, 20}));
+        EXPECT_EQ(f.world.routines().running(), 0u);
+
+        f.seq.marks.clear();
+        f.seq.startRoutine(f.seq.CatchesFailure(atOnce));
+        for (int i = 0; i < 3; ++i)
+            f.world.step(0.01f);
+        EXPECT_EQ(f.seq.marks, (std::vector<int>{20, 30, 31}));
+        EXPECT_EQ(f.world.routines().running(), 0u);
+    }
 }
