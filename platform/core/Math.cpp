@@ -88,18 +88,18 @@ static float wrapDegrees(float d) {
 }
 
 Vec3 Quat::eulerAngles() const {
-    // Inverse of euler(): Y * X * Z.
-    float sinX = 2 * (w * x - y * z);
-    sinX = clamp(sinX, -1, 1);
-    float ex = std::asin(sinX);
-    float ey, ez;
-    if (std::fabs(sinX) < 0.9999f) {
-        ey = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y));
-        ez = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
-    } else {
-        ey = std::atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z));
-        ez = 0;
-    }
+    // Inverse of euler(): Y * X * Z. The pitch comes from the column that stays exact at the
+    // poles, the roll from the rotation's up row; the yaw is what remains once both are taken
+    // out, so the three rebuild the rotation even when the pitch is close to straight up or down
+    // (where reading yaw and roll separately from the matrix loses them).
+    float m12 = 2 * (y * z - w * x);
+    float m10 = 2 * (x * y + w * z), m11 = 1 - 2 * (x * x + z * z);
+    float cosX = std::sqrt(m10 * m10 + m11 * m11);
+    float ex = std::atan2(-m12, cosX);
+    float ez = cosX > 1e-4f ? std::atan2(m10, m11) : 0.0f; // at a pole the roll folds into yaw
+    Quat rest = *this * axisAngle(Vec3::forward(), -ez * kRadToDeg) *
+                axisAngle(Vec3::right(), -ex * kRadToDeg);
+    float ey = 2 * std::atan2(rest.y, rest.w);
     return {wrapDegrees(ex * kRadToDeg), wrapDegrees(ey * kRadToDeg), wrapDegrees(ez * kRadToDeg)};
 }
 

@@ -107,9 +107,20 @@ TEST(Hierarchy, DestroyedComponentIsGoneAtEndOfFrame) {
 }
 
 TEST(Hierarchy, EulerAnglesRoundTrip) {
-    for (Vec3 e : {Vec3{0, 90, 0}, Vec3{30, 45, 0}, Vec3{10, 200, 5}, Vec3{0, 0, 270}}) {
+    // Includes pitches close to straight up and down, where yaw and roll nearly coincide.
+    for (Vec3 e :
+         {Vec3{0, 90, 0}, Vec3{30, 45, 0}, Vec3{10, 200, 5}, Vec3{0, 0, 270}, Vec3{89.5f, 30, 40},
+          Vec3{270.6f, 10, 75}, Vec3{90, 30, 0}, Vec3{-89.3f, 120, 200}, Vec3{89.99f, 0, 90}}) {
         Quat q = Quat::euler(e);
         Quat back = Quat::euler(q.eulerAngles());
-        EXPECT_LT(angleBetween(q, back), 0.05f) << e.x << " " << e.y << " " << e.z;
+        // Compared by where the axes point: finer than angleBetween's float resolution.
+        for (Vec3 axis : {Vec3::forward(), Vec3::up()})
+            EXPECT_TRUE(nearlyEqual(q * axis, back * axis, 2e-4f))
+                << e.x << " " << e.y << " " << e.z;
+        Vec3 angles = q.eulerAngles();
+        for (float a : {angles.x, angles.y, angles.z}) {
+            EXPECT_GE(a, 0.0f);
+            EXPECT_LT(a, 360.0f);
+        }
     }
 }
