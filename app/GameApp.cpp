@@ -76,8 +76,7 @@ bool GameApp::setUp() {
     }
     engine::Resources::setRoot(content);
 
-    std::filesystem::path dataDir = options_.dataDir.empty()
-                                        ? engine::StoredSettings::defaultDataDir()
+    dataDir_ = options_.dataDir.empty() ? engine::StoredSettings::defaultDataDir()
                                         : std::filesystem::path(options_.dataDir);
     std::string error;
     settings_ = engine::StoredSettings::open(dataDir_ / "settings.db", &error);
