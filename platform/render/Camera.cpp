@@ -17,12 +17,15 @@ Mat4 Camera::projectionMatrix(float aspect) const {
     return Mat4::perspective(fieldOfView, aspect > 0 ? aspect : 1.0f, nearClip, farClip);
 }
 
-Vec3 Camera::worldToScreenPoint(Vec3 world, Vec2 screen) const {
-    Vec4 clip =
-        projectionMatrix(screen.x / screen.y) * (viewMatrix() * Vec4{world.x, world.y, world.z, 1});
+Vec3 Camera::worldToViewportPoint(Vec3 world, float aspect) const {
+    Vec4 clip = projectionMatrix(aspect) * (viewMatrix() * Vec4{world.x, world.y, world.z, 1});
     if (clip.w == 0) return {0, 0, 0};
-    float nx = clip.x / clip.w, ny = clip.y / clip.w;
-    return {(nx * 0.5f + 0.5f) * screen.x, (ny * 0.5f + 0.5f) * screen.y, clip.w};
+    return {clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f, clip.w};
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world, Vec2 screen) const {
+    Vec3 v = worldToViewportPoint(world, screen.x / screen.y);
+    return {v.x * screen.x, v.y * screen.y, v.z};
 }
 
 std::pair<Vec3, Vec3> Camera::screenPointToRay(Vec2 p, Vec2 screen) const {

@@ -22,6 +22,9 @@ public:
     Mat4 projectionMatrix(float aspect) const;
     // World point to screen pixels (origin bottom-left); z is the distance in front of the camera.
     Vec3 worldToScreenPoint(Vec3 world, Vec2 screen) const;
+    // World point to viewport coordinates: (0, 0) bottom-left, (1, 1) top-right of the view;
+    // z is the distance in front of the camera.
+    Vec3 worldToViewportPoint(Vec3 world, float aspect) const;
     // A ray from the camera through a screen point: origin and unit direction.
     std::pair<Vec3, Vec3> screenPointToRay(Vec2 point, Vec2 screen) const;
 

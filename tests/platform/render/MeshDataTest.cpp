@@ -32,3 +32,25 @@ TEST(MeshData, EveryPrimitiveIsClosedIndexedAndUnitSized) {
     }
     EXPECT_FALSE(primitiveFromName("teapot"));
 }
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+
+TEST(Camera, ProjectsTheLeftHandedWorldAndCastsRaysBack) {
+    World world;
+    GameObject& o = world.createObject("cam");
+    auto& cam = o.addComponent<Camera>();
+    o.transform().setPosition({0, 0, -10});
+    Vec2 screen{800, 600};
+    Vec3 centre = cam.worldToScreenPoint({0, 0, 0}, screen);
+    EXPECT_NEAR(centre.x, 400, 0.01f);
+    EXPECT_NEAR(centre.y, 300, 0.01f);
+    EXPECT_NEAR(centre.z, 10, 1e-3f); // distance in front
+    Vec3 right = cam.worldToViewportPoint({1, 1, 0}, 800.0f / 600.0f);
+    EXPECT_GT(right.x, 0.5f); // +X right, +Y up
+    EXPECT_GT(right.y, 0.5f);
+    auto [origin, dir] = cam.screenPointToRay({600, 450}, screen);
+    Vec3 back = cam.worldToScreenPoint(origin + dir * 25, screen);
+    EXPECT_NEAR(back.x, 600, 0.05f);
+    EXPECT_NEAR(back.y, 450, 0.05f);
+}
