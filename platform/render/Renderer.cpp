@@ -561,7 +561,10 @@ void Renderer::drawUiText(const UiDrawItem& item, const Mat4&) {
     auto font = t.activeFont();
     if (!font) return;
     Text::Layout layout = t.layout({item.rect.width, item.rect.height}, item.pixelScale);
-    int px = std::max(1, static_cast<int>(std::lround(layout.size * item.pixelScale)));
+    // Glyphs come from the atlas at a whole pixel size, but the pen moves at the size the layout
+    // measured with, so aligned and wrapped lines end where the layout put them.
+    float layoutPx = static_cast<float>(layout.size) * item.pixelScale;
+    int px = std::max(1, static_cast<int>(std::lround(layoutPx)));
     std::vector<float> v;
     float top = item.rect.y + item.rect.height;
     for (const auto& line : layout.lines) {
@@ -574,9 +577,9 @@ void Renderer::drawUiText(const UiDrawItem& item, const Mat4&) {
             if (g.width > 0)
                 pushQuad(v, {x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {g.u0, g.v0},
                          {g.u1, g.v1}, item.color, true);
-            pen += g.advance;
+            pen += font->advance(line.text[k], layoutPx);
             if (k + 1 < line.text.size())
-                pen += font->kerning(line.text[k], line.text[k + 1], static_cast<float>(px));
+                pen += font->kerning(line.text[k], line.text[k + 1], layoutPx);
             ++stats_.glyphs;
         }
     }

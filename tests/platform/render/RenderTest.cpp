@@ -132,6 +132,23 @@ TEST_F(RenderTest, ColouredObjectWhereTheCameraLooks) {
     EXPECT_EQ(renderer_->stats().meshes, 2);
 }
 
+TEST_F(RenderTest, ScreenPointsAndRaysAgreeWithThePicture) {
+    // Off the axis in both directions, so a flip of either screen axis shows.
+    Vec3 target{1.5f, 0.8f, 0};
+    box({1, 0, 0, 1}, target).size = {0.3f, 0.3f, 0.3f};
+    auto px = draw();
+    Vec2 size{static_cast<float>(w), static_cast<float>(h)};
+    Vec3 s = camera->worldToScreenPoint(target, size);
+    EXPECT_GT(s.x, w / 2 + w / 10);
+    EXPECT_GT(s.y, h / 2 + h / 10); // screen points count from the bottom
+    EXPECT_NEAR(s.z, 5.0f, 1e-3f);
+    EXPECT_GT(at(px, static_cast<int>(s.x), h - 1 - static_cast<int>(s.y)).r, 200);
+    auto [origin, dir] = camera->screenPointToRay({s.x, s.y}, size);
+    Vec3 hit = origin + dir * ((target.z - origin.z) / dir.z);
+    EXPECT_NEAR(hit.x, target.x, 0.02f);
+    EXPECT_NEAR(hit.y, target.y, 0.02f);
+}
+
 TEST_F(RenderTest, LightingShadesFacesByTheirAngleToTheLight) {
     box({1, 1, 1, 1}, {0, 0, 0}, false);
     GameObject& sun = world.createObject("sun");
@@ -181,6 +198,27 @@ TEST_F(RenderTest, RussianAndArabicLabelsProduceGlyphPixels) {
     EXPECT_GT(arPixels, 60);
     EXPECT_EQ(countBright(px, 10, h - 140, 310, h - 110), 0); // nothing between the two labels
     EXPECT_GE(renderer_->stats().glyphs, 10);
+}
+
+TEST_F(RenderTest, RightAlignedLabelEndsAtItsRectOnAScaledCanvas) {
+    // A canvas drawn at three quarters of its reference size: 10-unit text is 7.5 pixels, which
+    // the glyphs are rasterised at 8 for; the line must still end where the layout put it.
+    GameObject& c = world.createObject("Canvas");
+    c.addComponent<Canvas>().referenceResolution = {kW / 0.75f, kH / 0.75f};
+    auto& label = widget(c, {10, 100, 300, 40}).addComponent<Text>();
+    label.text = std::string(30, 'M');
+    label.fontSize = 10;
+    label.wrap = false;
+    label.alignment = TextAnchor::middleRight;
+    label.color = {1, 1, 1, 1};
+    auto px = draw();
+    int right = static_cast<int>(std::lround(310 * 0.75f)); // the rect's right edge in pixels
+    int rowTop = h - static_cast<int>(140 * 0.75f), rowBottom = h - static_cast<int>(100 * 0.75f);
+    int lastInk = -1;
+    for (int x = 0; x < w; ++x)
+        if (countBright(px, x, rowTop, x + 1, rowBottom) > 0) lastInk = x;
+    EXPECT_LE(lastInk, right + 1);
+    EXPECT_GE(lastInk, right - 4);
 }
 
 TEST_F(RenderTest, BloomMakesBrightObjectsGlowAndCanBeSwitchedOff) {
