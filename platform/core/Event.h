@@ -7,12 +7,17 @@
 // Subscribing appends. Unsubscribing removes the most recent equal handler (same object and same
 // operation) and does nothing when there is none. Raising calls a snapshot of the list in
 // subscription order, so a handler that subscribes or unsubscribes during a raise changes only
-// the next raise. Raising with no handlers does nothing.
+// the next raise. Raising with no handlers does nothing. An engine object (a component) destroyed
+// by an earlier handler of the same raise is skipped rather than called after it is gone.
+
+#include "platform/core/Ref.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -66,7 +71,14 @@ private:
         h.target = object;
         h.type = typeid(operation);
         std::memcpy(h.key.data(), &operation, sizeof(operation));
-        h.call = [object, operation](Args... args) { (object->*operation)(args...); };
+        if constexpr (std::is_base_of_v<Lifetime, C>) {
+            std::weak_ptr<char> alive = static_cast<const Lifetime*>(object)->lifeToken();
+            h.call = [object, operation, alive](Args... args) {
+                if (!alive.expired()) (object->*operation)(args...);
+            };
+        } else {
+            h.call = [object, operation](Args... args) { (object->*operation)(args...); };
+        }
         return h;
     }
     static Handler makeHandler(void (*function)(Args...)) {

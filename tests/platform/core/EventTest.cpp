@@ -1,5 +1,7 @@
 #include "platform/core/Event.h"
 
+#include "platform/core/World.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -102,4 +104,37 @@ TEST_F(EventTest, ChannelsWithSeveralArgumentsAndNone) {
     pair.raise(true, 9);
     EXPECT_TRUE(sink.b);
     EXPECT_EQ(sink.v, 9);
+}
+
+namespace {
+
+Event<int> gAlarm;
+
+// Listens while enabled, the way the game's components join static channels.
+class AlarmListener : public Component {
+public:
+    Ref<GameObject> destroysOnAlarm;
+    int heard = 0;
+    void onEnable() override { gAlarm.subscribe(this, &AlarmListener::OnAlarm); }
+    void onDisable() override { gAlarm.unsubscribe(this, &AlarmListener::OnAlarm); }
+    void OnAlarm(int) {
+        ++heard;
+        if (GameObject* o = destroysOnAlarm.get()) world().destroyImmediate(*o);
+    }
+};
+
+} // namespace
+
+TEST_F(EventTest, HandlerWhoseObjectIsDestroyedDuringTheRaiseIsNotCalled) {
+    World world;
+    auto& first = world.createObject("first").addComponent<AlarmListener>();
+    GameObject& second = world.createObject("second");
+    second.addComponent<AlarmListener>();
+    auto& third = world.createObject("third").addComponent<AlarmListener>();
+    first.destroysOnAlarm = second;
+    gAlarm.raise(1);
+    EXPECT_EQ(first.heard, 1);
+    EXPECT_EQ(third.heard, 1); // the rest of the snapshot still runs
+    EXPECT_EQ(gAlarm.count(), 2u);
+    gAlarm.clear();
 }
