@@ -4,6 +4,7 @@
 #include "platform/scene/SceneReader.h"
 
 #include <algorithm>
+#include <iostream>
 #include <ostream>
 
 namespace engine {
@@ -43,8 +44,8 @@ void dumpComponentReference(std::ostream& out, const ComponentRegistry& registry
     }
 }
 
-void dumpComponentReference(std::ostream& out) {
-    dumpComponentReference(out, ComponentRegistry::global());
+void dumpComponentReference() {
+    dumpComponentReference(std::cout, ComponentRegistry::global());
 }
 
 } // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 class ComponentRegistry;
 
 void dumpComponentReference(std::ostream& out, const ComponentRegistry& registry);
-// The same for the registry scene files read.
-void dumpComponentReference(std::ostream& out);
+// The registry scene files read, to standard output.
+void dumpComponentReference();
 
 } // namespace engine

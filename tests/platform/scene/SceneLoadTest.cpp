@@ -74,17 +74,18 @@ TEST_F(SceneLoad, TestSceneBuildsObjectsPrefabInstanceOverridesAndReferences) {
     EXPECT_EQ(probe(body)->label, "body");
     EXPECT_FLOAT_EQ(probe(body)->speed, 7.5f);
     EXPECT_EQ(probe(body)->target.get(), player);
+    // The enemy prefab's own override of its nested effect: a path from the enemy's root.
     EXPECT_EQ(probe(glow)->label, "effect");
-    EXPECT_EQ(probe(glow)->target.get(), skeleton);
+    EXPECT_EQ(probe(glow)->target.get(), body);
 }
 
 TEST_F(SceneLoad, EveryComponentIsCreatedBeforeAnyIsEnabledAndInactiveOnesAreNotEnabled) {
     ASSERT_TRUE(SceneLoader::loadAdditive(w.world, w.prefabs, "TestScene"));
 
     // File order, references already resolved when onCreate runs.
-    const std::vector<std::string> creates = {
-        "create manager ->Sword", "create hero =>manager", "create sword ->Player",
-        "create enemy ->Body",    "create body ->Player",  "create effect ->Skeleton 1"};
+    const std::vector<std::string> creates = {"create manager ->Sword", "create hero =>manager",
+                                              "create sword ->Player",  "create enemy ->Body",
+                                              "create body ->Player",   "create effect ->Body"};
     const std::vector<std::string> enables = {"enable manager", "enable hero", "enable enemy",
                                               "enable body", "enable effect"};
     std::vector<std::string> expected = creates;

@@ -1,6 +1,6 @@
-#include "platform/resources/Resources.h"
 #include "platform/scene/SceneManager.h"
 
+#include "platform/resources/Resources.h"
 #include "tests/platform/scene/SceneTestSupport.h"
 
 #include <algorithm>
@@ -19,7 +19,9 @@ protected:
         content.write("Scenes/Second.json", generatedScene(40, "second"));
         content.write("Scenes/Third.json", R"({"objects": [{"name": "Switch", "components": [
             {"type": "SceneSwitcher", "fields": {"scene": "First"}}]}]})");
-        content.write("Scenes/Broken.json", R"({"objects": [{"name": "X", "layer": -1}]})");
+        // Read without fault; its one bad path is found only while it is being built.
+        content.write("Scenes/Broken.json", R"({"objects": [{"name": "X", "components": [
+            {"type": "TestProbe", "fields": {"label": "x", "target": "/Y"}}]}]})");
         manager = &w.world.addSystem<SceneManager>(
             w.world, w.prefabs, BuildList({"First", "Second", "Third", "Broken"}));
         manager->sceneLoaded.subscribe(this, &Scenes::loaded);
@@ -141,13 +143,17 @@ TEST_F(Scenes, AFailedLoadKeepsTheCurrentScene) {
         EXPECT_TRUE(op->isDone());
         EXPECT_TRUE(op->failed());
     }
-    EXPECT_NE(ops[0]->error().find("Scenes/Broken.json: X: \"layer\""), std::string::npos);
+    EXPECT_NE(ops[0]->error().find("Scenes/Broken.json: X: component \"TestProbe\": field "
+                                   "\"target\": no object at \"/Y\""),
+              std::string::npos)
+        << ops[0]->error();
     EXPECT_NE(ops[1]->error().find("\"Missing\" is not in the build list"), std::string::npos);
     EXPECT_NE(ops[2]->error().find("no scene at build index 7"), std::string::npos);
     EXPECT_EQ(log.lines.size(), 4u);
     EXPECT_EQ(manager->currentSceneName(), "First");
     EXPECT_EQ(w.world.roots().size(), 3u);
     EXPECT_FALSE(has("disable first0"));
+    EXPECT_FALSE(has("create x"));
 }
 
 TEST(BuildListFile, TheGameListsItsScenesInBuildOrder) {
