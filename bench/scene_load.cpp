@@ -106,6 +106,17 @@ private:
     std::filesystem::path dir_;
 };
 
+// The file parsed: what the first frame of a background load spends before it reads objects.
+void BM_ParseScene2000(benchmark::State& state) {
+    BenchContent content;
+    for (auto _ : state) {
+        auto source = SceneLoader::open("BenchLevel");
+        if (!source) state.SkipWithError(source.error().c_str());
+        benchmark::DoNotOptimize(source);
+    }
+}
+BENCHMARK(BM_ParseScene2000)->Unit(benchmark::kMillisecond);
+
 // Parse, checks and prefab expansion, nothing built.
 void BM_ReadScene2000(benchmark::State& state) {
     BenchContent content;

@@ -71,8 +71,7 @@ TEST_F(Scenes, LoadByBuildIndexReplacesTheSceneAtTheEndOfTheFrame) {
 TEST_F(Scenes, AComponentAskingForASceneInItsUpdateFinishesItsFrameFirst) {
     ASSERT_TRUE(manager->loadSceneNow(2));
     journal.clear();
-    w.world.step(0.01f);
-    w.world.step(0.01f); // the switcher starts in the first frame, updates in it too
+    w.world.step(0.01f); // the switcher starts, asks for "First" and goes on with its update
     EXPECT_TRUE(has("switcher still here in Switch"));
     EXPECT_EQ(manager->currentSceneName(), "First");
     EXPECT_EQ(w.world.find("Switch"), nullptr);
