@@ -13,6 +13,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -138,6 +139,26 @@ void WindowedRunner::handle(const SDL_Event& e) {
     }
 }
 
+int WindowedRunner::touchPointer(std::int64_t fingerId, bool lifted) {
+    // Pointer 0 is the mouse; each finger on the screen gets the smallest free number above it.
+    auto it = touchPointers_.find(fingerId);
+    int id = 0;
+    if (it != touchPointers_.end()) {
+        id = it->second;
+    } else {
+        id = 1;
+        auto taken = [&](int n) {
+            return std::any_of(touchPointers_.begin(), touchPointers_.end(),
+                               [n](const auto& entry) { return entry.second == n; });
+        };
+        while (taken(id))
+            ++id;
+        touchPointers_[fingerId] = id;
+    }
+    if (lifted) touchPointers_.erase(fingerId);
+    return id;
+}
+
 std::filesystem::path WindowedRunner::nextScreenshotPath() const {
     std::time_t now = std::time(nullptr);
     char stamp[32];
@@ -170,7 +191,12 @@ int WindowedRunner::run() {
     auto last = Clock::now();
     bool fixedFrames = !options_.screenshot.empty();
     int frames = options_.frames >= 0 ? options_.frames : (fixedFrames ? 60 : -1);
+    double totalSeconds = 0, worstSeconds = 0;
+    int drawn = 0;
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+        // Presses are hit-tested against the interface at the size it is drawn at.
+        if (auto* ui = world_.system<engine::UiSystem>())
+            ui->setScreenSize(window_->drawableSize());
         SDL_Event e;
         while (SDL_PollEvent(&e))
             handle(e);
@@ -187,6 +213,11 @@ int WindowedRunner::run() {
         world_.step(step);
         renderer_->render(world_, window_->drawableSize());
         overlay_->frame(dt, &renderer_->stats());
+        if (frame > 0) { // the first frame includes start-up
+            totalSeconds += dt;
+            worstSeconds = std::max<double>(worstSeconds, dt);
+            ++drawn;
+        }
         if (screenshotRequested_) {
             screenshotRequested_ = false;
             screenshot(nextScreenshotPath());
@@ -196,6 +227,9 @@ int WindowedRunner::run() {
         }
         window_->swap();
     }
+    if (drawn > 0)
+        engine::Log::info("frames: ", drawn, ", mean ", totalSeconds * 1000 / drawn, " ms, worst ",
+                          worstSeconds * 1000, " ms");
     return 0;
 }
 

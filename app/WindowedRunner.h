@@ -5,7 +5,9 @@
 
 #include "app/CommandLine.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -38,6 +40,7 @@ private:
     bool open();
     void handle(const SDL_Event& e);
     void pointer(int id, float windowX, float windowY, int phase);
+    int touchPointer(std::int64_t fingerId, bool lifted);
     std::filesystem::path nextScreenshotPath() const;
 
     engine::World& world_;
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<DiagnosticsOverlay> overlay_;
     bool screenshotRequested_ = false;
+    std::map<std::int64_t, int> touchPointers_;
 };
 
 } // namespace app
