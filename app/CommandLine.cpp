@@ -24,7 +24,6 @@ std::string usage() {
     return "usage: dungeon [options]\n"
            "  --headless            run without a window or sound device, fixed frame time\n"
            "  --frames N            stop after N frames (headless default: 600)\n"
-           "  --autoplay            let the built-in bot play (with --headless)\n"
            "  --scene NAME          start in this scene instead of the loading scene\n"
            "  --seed S              seed of the game's random numbers (default 1)\n"
            "  --data-dir DIR        where the saved hero and settings live\n"
@@ -70,7 +69,6 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     };
     const std::map<std::string, bool*> flags = {
         {"--headless", &o.headless},
-        {"--autoplay", &o.autoplay},
         {"--fullscreen", &o.fullscreen},
         {"--list-components", &o.listComponents},
         {"--help", &o.help},
@@ -108,7 +106,6 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         if (!s->second(value))
             return {std::nullopt, "bad value \"" + value + "\" for option " + arg};
     }
-    if (o.autoplay && !o.headless) return {std::nullopt, "--autoplay needs --headless"};
     if (o.headless && o.frames < 0) o.frames = 600;
     return {o, {}};
 }

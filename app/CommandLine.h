@@ -10,7 +10,6 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    bool autoplay = false;
     int frames = -1;   // -1: until the player quits (windowed) or 600 frames (headless)
     std::string scene; // empty: the loading scene, build index 0
     std::uint64_t seed = 1;

@@ -37,7 +37,6 @@ TEST(CommandLine, MistakesAreNamed) {
              {{"--log-level", "loud"}, "bad value \"loud\" for option --log-level"},
              {{"--fly"}, "unknown option \"--fly\""},
              {{"--headless=yes"}, "unknown option \"--headless=yes\""},
-             {{"--autoplay"}, "--autoplay needs --headless"},
          }) {
         auto r = parseCommandLine(c.args);
         EXPECT_FALSE(r.options) << c.args[0];
