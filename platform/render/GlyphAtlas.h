@@ -21,7 +21,7 @@ struct AtlasGlyph {
 
 class GlyphAtlas {
 public:
-    explicit GlyphAtlas(int size = 1024);
+    explicit GlyphAtlas(int size = 2048);
     const AtlasGlyph& glyph(const Font& font, char32_t codepoint, int pixelSize);
     GlTexture& texture() { return *texture_; }
     std::size_t glyphCount() const { return glyphs_.size(); }

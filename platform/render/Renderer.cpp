@@ -191,7 +191,7 @@ bool Renderer::init(std::string& error) {
         return false;
     const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
     white_ = std::make_unique<GlTexture>(1, 1, whitePixel, false);
-    atlas_ = std::make_unique<GlyphAtlas>(1024);
+    atlas_ = std::make_unique<GlyphAtlas>(2048); // room for every label of a screen in both scripts
     font_ = Font::standard();
     if (!font_) return error = "no font for the interface", false;
 

@@ -23,6 +23,8 @@ class Button : public Component {
 public:
     bool interactable = true;
     std::vector<ButtonBinding> onClick;
+    // The graphic the state colours tint; null: the graphics on the button's own object.
+    Ref<Graphic> targetGraphic;
     Color normalColor = Color::white();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

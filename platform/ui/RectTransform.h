@@ -1,7 +1,8 @@
 #pragma once
 // Rect layout of a widget inside its parent's rect: anchors (fractions of the parent rect), a
 // pivot (fraction of its own rect), a position of the pivot from the anchors and a size added to
-// the anchors' span. The object's local scale scales the rect about its pivot.
+// the anchors' span. The object's local scale scales the rect, and everything inside it, about
+// its pivot.
 
 #include "platform/core/Component.h"
 #include "platform/ui/Rect.h"
@@ -26,8 +27,18 @@ public:
         anchoredPosition = {0, 0};
     }
 
-    // This widget's rect inside a parent rect (both in the same units).
+    // This widget's rect inside a parent rect (both in the same units), its own scale applied.
     Rect rectIn(const Rect& parent) const;
+    // The same without its scale: the frame its children are laid out in.
+    Rect unscaledRectIn(const Rect& parent) const;
+
+    // Where the widget lands on the screen: its rect in pixels, and how many pixels one canvas
+    // unit of it spans (the canvas scale times every scale above and on it), for text sizes.
+    struct ScreenPlacement {
+        Rect rect;
+        Vec2 pixelsPerUnit{1, 1};
+    };
+    ScreenPlacement screenPlacement(Vec2 screen) const;
     // The rect in screen pixels for a screen of this size; the whole screen without a canvas.
     Rect screenRect(Vec2 screen) const;
     // The canvas this widget belongs to (nearest in its parents), or null.

@@ -193,6 +193,9 @@ void registerUiComponents(ComponentRegistry& registry) {
                std::function<bool(Button&, const Json&, BindContext&, std::string&)>(readBindings),
                "Operations a click calls: [{\"target\": path, \"operation\": name, \"argument\": "
                "value}].")
+        .field(
+            "targetGraphic", &Button::targetGraphic,
+            "Path of the graphic the state colours tint; the button's own graphics when left out.")
         .field("normalColor", &Button::normalColor, "Tint of the button's graphics at rest.")
         .field("pressedColor", &Button::pressedColor, "Tint while pressed.")
         .field("disabledColor", &Button::disabledColor, "Tint while not interactable.");

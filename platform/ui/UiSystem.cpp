@@ -15,26 +15,43 @@ namespace engine {
 
 namespace {
 
-void collect(const GameObject& o, Vec2 screen, float scale, std::vector<UiDrawItem>& out) {
+// The tint a button's state gives a graphic: its target graphic only, or, without one, the
+// graphics on the button's own object.
+Color tintFor(const Graphic& g) {
+    const Button* button = g.gameObject().getComponentInParent<Button>();
+    if (!button) return Color::white();
+    const Graphic* target = button->targetGraphic.get();
+    bool tinted = target ? target == &g : &g.gameObject() == &button->gameObject();
+    return tinted ? button->stateColor() : Color::white();
+}
+
+void collect(const GameObject& o, Vec2 screen, const Rect& canvasRect, float canvasScale,
+             std::vector<UiDrawItem>& out) {
     if (!o.activeSelf()) return;
-    const auto* rt = o.getComponent<RectTransform>();
-    const Button* button = o.getComponentInParent<Button>();
-    for (const Graphic* g : o.getComponents<Graphic>()) {
-        if (!g->enabled()) continue;
-        UiDrawItem item;
-        item.graphic = g;
-        item.image = dynamic_cast<const Image*>(g);
-        item.text = dynamic_cast<const Text*>(g);
-        item.rect = rt ? rt->screenRect(screen) : Rect{0, 0, screen.x, screen.y};
-        item.color = button ? g->color * button->stateColor() : g->color;
-        item.pixelScale = scale;
-        out.push_back(item);
+    auto graphics = o.getComponents<Graphic>();
+    if (!graphics.empty()) {
+        // A widget without a rect of its own fills the rect of the nearest widget above it.
+        const auto* rt = o.getComponentInParent<RectTransform>();
+        RectTransform::ScreenPlacement placement =
+            rt ? rt->screenPlacement(screen)
+               : RectTransform::ScreenPlacement{canvasRect, {canvasScale, canvasScale}};
+        for (const Graphic* g : graphics) {
+            if (!g->enabled()) continue;
+            UiDrawItem item;
+            item.graphic = g;
+            item.image = dynamic_cast<const Image*>(g);
+            item.text = dynamic_cast<const Text*>(g);
+            item.rect = placement.rect;
+            item.color = g->color * tintFor(*g);
+            item.pixelScale = placement.pixelsPerUnit.y;
+            out.push_back(item);
+        }
     }
     for (std::size_t i = 0; i < o.childCount(); ++i) {
         const GameObject* c = o.child(i);
         // A nested canvas is drawn with its own scale, in its own turn.
         if (c->getComponent<Canvas>()) continue;
-        collect(*c, screen, scale, out);
+        collect(*c, screen, canvasRect, canvasScale, out);
     }
 }
 
@@ -53,7 +70,8 @@ std::vector<const Canvas*> UiSystem::canvases(World& world) const {
 std::vector<UiDrawItem> UiSystem::drawList(World& world) const {
     std::vector<UiDrawItem> out;
     for (const Canvas* c : canvases(world))
-        collect(c->gameObject(), screen_, c->scaleFactor(screen_), out);
+        collect(c->gameObject(), screen_, {0, 0, screen_.x, screen_.y}, c->scaleFactor(screen_),
+                out);
     return out;
 }
 

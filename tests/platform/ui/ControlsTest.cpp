@@ -163,3 +163,21 @@ TEST(UiControls, ImageFillAmountIsClampedAndButtonsTintTheirGraphics) {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].color, (Color{0.78f, 0, 0, 0.5f}));
 }
+
+TEST(UiControls, ButtonStatesTintItsOwnOrTargetGraphicNotItsLabels) {
+    Screen s;
+    GameObject& b = s.widget("B", {0, 0, 50, 20});
+    GameObject& label = s.widget("Label", {0, 0, 50, 20}, &b);
+    label.getComponent<Image>()->color = {0, 1, 0, 1};
+    auto& button = b.addComponent<Button>();
+    button.setPressed(true);
+    auto items = s.ui.drawList(s.world);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].color, button.pressedColor); // the button's own image
+    EXPECT_EQ(items[1].color, (Color{0, 1, 0, 1})); // the label keeps its colour
+
+    button.targetGraphic = label.getComponent<Image>();
+    items = s.ui.drawList(s.world);
+    EXPECT_EQ(items[0].color, Color::white());
+    EXPECT_EQ(items[1].color, (Color{0, 0.78f, 0, 1}));
+}

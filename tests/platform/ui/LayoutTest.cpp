@@ -63,3 +63,22 @@ TEST(UiLayout, LocalScaleScalesAboutThePivot) {
     w.transform().setLocalScale({2, 0.5f, 1});
     expectRect(rt.screenRect({100, 100}), {30, 45, 40, 10});
 }
+
+TEST(UiLayout, AParentsScaleShrinksEverythingInsideItAboutItsPivot) {
+    World world;
+    GameObject& root = world.createObject("Canvas");
+    root.addComponent<Canvas>().referenceResolution = {200, 100};
+    GameObject& popup = world.createObject("Popup", &root);
+    auto& prt = popup.addComponent<RectTransform>();
+    prt.sizeDelta = {100, 60}; // centred: x 50..150, y 20..80
+    GameObject& label = world.createObject("Label", &popup);
+    auto& lrt = label.addComponent<RectTransform>();
+    lrt.anchorMin = lrt.anchorMax = lrt.pivot = {0, 0}; // bottom-left corner of the popup
+    lrt.sizeDelta = {40, 20};
+    popup.transform().setLocalScale({0.5f, 0.5f, 1}); // popping in
+
+    expectRect(prt.screenRect({200, 100}), {75, 35, 50, 30});
+    auto placed = lrt.screenPlacement({400, 200}); // and the canvas doubles on a bigger screen
+    expectRect(placed.rect, {150, 70, 40, 20});
+    EXPECT_FLOAT_EQ(placed.pixelsPerUnit.y, 1.0f); // text inside shrinks with it
+}
