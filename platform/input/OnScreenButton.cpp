@@ -9,7 +9,15 @@ bool OnScreenButton::containsStart(Vec2 point, Vec2 screenSize) const {
 }
 
 void OnScreenButton::inputFrame(Input& input) {
-    input.setVirtualButton(this, buttonName, follow(input) != nullptr);
+    if (follow(input)) {
+        input.setVirtualButton(this, buttonName, true);
+    } else if (tapped(input)) {
+        // Pressed and let go within the frame: the button sees both.
+        input.setVirtualButton(this, buttonName, true);
+        input.setVirtualButton(this, buttonName, false);
+    } else {
+        input.setVirtualButton(this, buttonName, false);
+    }
 }
 
 } // namespace engine

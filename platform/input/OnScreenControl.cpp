@@ -30,9 +30,11 @@ void OnScreenControl::inputDetached() {
 }
 
 const Touch* OnScreenControl::follow(Input& input) {
+    lifted_.reset();
     if (contactId_) {
         const Touch* t = input.contact(*contactId_);
         if (t && t->active() && t->owner == this) return t;
+        lifted_ = contactId_;
         contactId_.reset();
         released();
     }
@@ -41,6 +43,15 @@ const Touch* OnScreenControl::follow(Input& input) {
             contactId_ = t->id;
             return t;
         }
+    return nullptr;
+}
+
+const Touch* OnScreenControl::tapped(Input& input) const {
+    if (contactId_) return nullptr;
+    // Lifted contacts stay only for the frame they lifted in, so one this control never followed
+    // went down in that frame too.
+    for (const Touch* t : input.contacts())
+        if (t->owner == this && t->phase == TouchPhase::ended && t->id != lifted_) return t;
     return nullptr;
 }
 

@@ -25,6 +25,10 @@ protected:
     // down, else a new one that went down in its area. Null when there is none; the control was
     // let go of (and `released` called) when the one it followed lifted.
     const Touch* follow(Input& input);
+    // A contact that went down on the control and lifted again between two frames, too quick
+    // for follow() ever to hold it; null when there is none or the control follows another.
+    // Call it after follow().
+    const Touch* tapped(Input& input) const;
     // The finger lifted, or the control was disabled: values back to rest.
     virtual void released() {}
     Input* input() const { return input_; }
@@ -32,6 +36,7 @@ protected:
 private:
     Input* input_ = nullptr;
     std::optional<int> contactId_;
+    std::optional<int> lifted_; // the contact follow() let go of this frame
 };
 
 } // namespace engine

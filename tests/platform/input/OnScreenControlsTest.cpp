@@ -7,6 +7,7 @@
 #include "platform/scene/ComponentRegistry.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace engine;
 
@@ -169,6 +170,26 @@ TEST(OnScreenButton, HoldsFire1WhileTheFingerIsDown) {
     s.step(E::touchEnded(5, {300, 100}));
     EXPECT_TRUE(s.input.buttonUp("Fire1"));
     EXPECT_FALSE(s.input.button("Fire1"));
+}
+
+// A finger or a click that goes down and up between two frames still presses the button once.
+TEST(OnScreenButton, TapWithinOneFramePressesAndReleases) {
+    const std::vector<std::vector<InputEvent>> taps = {
+        {E::touchBegan(5, {750, 350}), E::touchEnded(5, {750, 350})},
+        {E::mousePressed(0, {750, 350}), E::mouseReleased(0, {750, 350})},
+    };
+    for (const auto& tap : taps) {
+        Screen s;
+        for (const auto& e : tap)
+            s.input.feed(e);
+        s.step();
+        EXPECT_TRUE(s.input.buttonDown("Fire1"));
+        EXPECT_TRUE(s.input.buttonUp("Fire1"));
+        EXPECT_FALSE(s.input.button("Fire1"));
+        s.step();
+        EXPECT_FALSE(s.input.buttonDown("Fire1")) << "one press, not one per frame";
+        EXPECT_FALSE(s.input.button("Fire1"));
+    }
 }
 
 namespace {
