@@ -284,7 +284,8 @@ void Renderer::freeTarget(Target& t) {
 void Renderer::ensureTargets(int w, int h) {
     if (scene_.width == w && scene_.height == h) return;
     makeTarget(scene_, w, h, true);
-    int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+    // The glow is soft: a quarter of the resolution carries it at a sixteenth of the cost.
+    int hw = std::max(1, w / 4), hh = std::max(1, h / 4);
     makeTarget(bright_, hw, hh, false);
     makeTarget(pingPong_[0], hw, hh, false);
     makeTarget(pingPong_[1], hw, hh, false);

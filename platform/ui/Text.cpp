@@ -55,7 +55,16 @@ std::vector<std::u32string> wrapText(const Font& font, std::u32string_view text,
 }
 
 Text::Layout Text::layout(Vec2 rectSize, float pixelScale) const {
-    Layout out;
+    LayoutKey key{text,      rectSize, pixelScale, fontSize,    minSize,           maxSize,
+                  alignment, bestFit,  wrap,       lineSpacing, activeFont().get()};
+    if (cached_ && key == cachedKey_) return cachedLayout_;
+    cachedLayout_ = computeLayout(rectSize, pixelScale);
+    cachedKey_ = std::move(key);
+    cached_ = true;
+    return cachedLayout_;
+}
+
+Text::Layout Text::computeLayout(Vec2 rectSize, float pixelScale) const {
     auto f = activeFont();
     std::u32string codepoints = decodeUtf8(text);
     auto build = [&](int size) {

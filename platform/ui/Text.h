@@ -57,6 +57,25 @@ public:
 
     std::shared_ptr<Font> font; // null: the standard font
     std::shared_ptr<Font> activeFont() const;
+
+private:
+    // Labels are laid out every frame but change rarely: the last layout is kept with what it
+    // was made from.
+    struct LayoutKey {
+        std::string text;
+        Vec2 rectSize;
+        float pixelScale = 0;
+        int fontSize = 0, minSize = 0, maxSize = 0;
+        TextAnchor alignment = TextAnchor::upperLeft;
+        bool bestFit = false, wrap = false;
+        float lineSpacing = 0;
+        const Font* font = nullptr;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    Layout computeLayout(Vec2 rectSize, float pixelScale) const;
+    mutable LayoutKey cachedKey_;
+    mutable Layout cachedLayout_;
+    mutable bool cached_ = false;
 };
 
 // Wraps text into lines no wider than `width` (words kept whole where possible).
