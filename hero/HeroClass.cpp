@@ -6,6 +6,13 @@
 
 #include <cstdint>
 
+namespace {
+// The game's numbers are 32-bit and wrap; a hand-edited record must not make the sum undefined.
+std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+} // namespace
+
 void HeroClass::CreateCharacteristicList() {
     characterList = {fire,  ice,     electricity, death, attack, helth,
                      armor, accurcy, miner,       jesus, medal,  lucky};
@@ -24,9 +31,10 @@ void HeroClass::UpdateAbilitys() {
                 // A position the database does not have adds nothing rather than failing.
                 if (a < 0 || static_cast<std::size_t>(a) >= db->artifactes.size()) continue;
                 const Item& artifact = *db->artifactes[static_cast<std::size_t>(a)];
-                if (static_cast<std::size_t>(artifact.bonus) == i) sum += artifact.bonusValue;
+                if (static_cast<std::size_t>(artifact.bonus) == i)
+                    sum = wrappingAdd(sum, artifact.bonusValue);
             }
-        c.value += sum;
+        c.value = wrappingAdd(c.value, sum);
         c.isUp = sum > 0;
         if (c.value > c.maxValue) c.value = c.maxValue;
     }

@@ -50,8 +50,11 @@ protected:
         p.currentSwordIndex = 2;
         p.inventoryArtifacte = IntList{4, 4};
         p.currentArtifactes = IntList{0};
-        p.lucky->value = 21; // as UpdateAbilitys left it with artifact 0 worn
-        p.lucky->isUp = true;
+        // Not what a recomputation gives (1 + 20 from artifact 0), so a recompute shows.
+        p.lucky->value = 9;
+        p.lucky->isUp = false;
+        p.keys = 2;
+        p.settings = Settings(true, 0.25f, 0.75f, 1.5f, false);
         p.dungeonLevel = 3;
         p.gameLevel = 2;
         p.statePlayerForDialogue = CharactersClass::StatePlayerForDialogue::DemonMeet;
@@ -100,7 +103,8 @@ TEST_F(CreatePlayerTest, SavedHeroLoadsWithScoreZeroAndItsSword) {
     EXPECT_EQ(hero().gameLevel, 2);
     EXPECT_EQ(hero().inventorySword, (IntList{0, 1, 2}));
     EXPECT_EQ(hero().sword, db().swords[2]);
-    EXPECT_EQ(hero().lucky->value, 21) << "stored values stand, nothing is recomputed";
+    EXPECT_EQ(hero().lucky->value, 9) << "stored values stand, nothing is recomputed";
+    EXPECT_FALSE(hero().lucky->isUp);
     EXPECT_EQ(store->getInt("QUEST_1"), 2) << "loading leaves the quests alone";
     hero().characterList[4]->bonus += 1;
     EXPECT_EQ(hero().attack->bonus, 2);
@@ -134,6 +138,11 @@ TEST_F(CreatePlayerTest, MigratesTheEarlierVersionsRecordOnce) {
     EXPECT_EQ(p.inventoryArtifacte, (IntList{4, 4}));
     EXPECT_EQ(p.currentArtifactes, IntList{0});
     EXPECT_EQ(p.carma, CharactersClass::Carma::positive);
+    EXPECT_EQ(p.keys, 2);
+    EXPECT_EQ(p.cellArtifactes, old.cellArtifactes);
+    EXPECT_EQ(p.settings, old.settings);
+    EXPECT_EQ(p.lucky->value, 9) << "characteristics are not recomputed";
+    EXPECT_EQ(p.characterList[11], p.lucky);
     // Reset by the migration.
     EXPECT_EQ(p.score, 0);
     EXPECT_EQ(p.inventorySword, IntList{0});

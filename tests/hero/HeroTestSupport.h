@@ -28,14 +28,14 @@ inline ItemRef makeItem(ItemType type, int index, Bonus bonus = Bonus::fire, int
 }
 
 // Three swords; artifacts: 0 lucky +20, 1 lucky +20, 2 accurcy +5, 3 attack 0, 4 armor -3,
-// 5 helth +50.
+// 5 helth +50, 6 armor +3.
 inline std::shared_ptr<ItemDataBase> smallDataBase() {
     auto db = std::make_shared<ItemDataBase>();
     for (int i = 0; i < 3; ++i)
         db->swords.push_back(makeItem(ItemType::SWORD, i));
-    const std::pair<Bonus, int> artifacts[] = {{Bonus::lucky, 20},  {Bonus::lucky, 20},
-                                               {Bonus::accurcy, 5}, {Bonus::attack, 0},
-                                               {Bonus::armor, -3},  {Bonus::helth, 50}};
+    const std::pair<Bonus, int> artifacts[] = {
+        {Bonus::lucky, 20}, {Bonus::lucky, 20}, {Bonus::accurcy, 5}, {Bonus::attack, 0},
+        {Bonus::armor, -3}, {Bonus::helth, 50}, {Bonus::armor, 3}};
     int i = 0;
     for (auto [bonus, value] : artifacts)
         db->artifactes.push_back(makeItem(ItemType::ARTIFACTE, i++, bonus, value));

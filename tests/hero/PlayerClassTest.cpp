@@ -2,6 +2,8 @@
 
 #include "HeroTestSupport.h"
 
+#include <limits>
+
 using herotest::HeroTest;
 
 namespace {
@@ -145,6 +147,40 @@ TEST_F(UpdateAbilitysTest, ZeroOrNegativeBonusLeavesIsUpFalse) {
     EXPECT_FALSE(hero().attack->isUp);
     EXPECT_FALSE(hero().armor->isUp);
     EXPECT_EQ(hero().armor->value, -2);
+}
+
+TEST_F(UpdateAbilitysTest, IsUpFollowsTheSumNotASingleArtifact) {
+    struct Case {
+        std::vector<std::int32_t> worn;
+        int armorValue;
+        bool isUp;
+    };
+    // armor starts at 1; artifact 4 takes 3 off, artifact 6 adds 3.
+    const Case cases[] = {
+        {{6, 6, 4}, 4, true},
+        {{6, 4}, 1, false},
+        {{4, 6, 4}, -2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.worn));
+        hero().currentArtifactes.clear();
+        for (std::int32_t a : c.worn)
+            hero().currentArtifactes.push_back(a);
+        hero().UpdateAbilitys();
+        EXPECT_EQ(hero().armor->value, c.armorValue);
+        EXPECT_EQ(hero().armor->isUp, c.isUp);
+    }
+}
+
+TEST_F(UpdateAbilitysTest, HugeNumbersWrapAsThirtyTwoBitArithmetic) {
+    // A hand-edited record may carry any bonus; the sum wraps like the rest of the game's numbers
+    // instead of being undefined.
+    hero().helth->bonus = std::numeric_limits<std::int32_t>::max();
+    hero().helth->maxValue = std::numeric_limits<std::int32_t>::max();
+    hero().currentArtifactes.push_back(5); // helth +50
+    hero().UpdateAbilitys();
+    EXPECT_EQ(hero().helth->value, std::numeric_limits<std::int32_t>::min() + 49);
+    EXPECT_TRUE(hero().helth->isUp);
 }
 
 TEST_F(UpdateAbilitysTest, RemovingLastArtifactRestoresBonus) {
