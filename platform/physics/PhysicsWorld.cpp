@@ -270,7 +270,8 @@ void PhysicsWorld::detach(Collider& c, bool notify) {
     std::vector<Pair> ended;
     auto keep = std::remove_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) {
         if (p.a != c.id() && p.b != c.id()) return false;
-        ended.push_back(p);
+        // A pair found this step whose enter nobody has heard yet ends unheard.
+        if (p.announced) ended.push_back(p);
         return true;
     });
     pairs_.erase(keep, pairs_.end());
@@ -375,6 +376,7 @@ void PhysicsWorld::step() {
         } else if (i == pairs_.size() || now[j] < pairs_[i]) {
             events.push_back({Notice::enter, now[j++]});
         } else {
+            now[j].announced = pairs_[i].announced;
             events.push_back({Notice::stay, now[j++]});
             ++i;
         }
@@ -388,6 +390,8 @@ void PhysicsWorld::step() {
         Collider* b = e.pair.second.get();
         if (!a || !b) continue;
         if (e.notice != Notice::exit && !touching(*a, *b)) continue;
+        if (e.notice == Notice::enter)
+            std::lower_bound(pairs_.begin(), pairs_.end(), e.pair)->announced = true;
         deliver(e.notice, *a, *b);
     }
 }

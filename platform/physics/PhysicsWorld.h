@@ -128,6 +128,8 @@ private:
     struct Pair {
         std::uint64_t a = 0, b = 0;
         Ref<Collider> first, second;
+        // Its enter has started to be delivered: only then does leaving owe anyone an exit.
+        bool announced = false;
         bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
     };
     enum class Notice { enter, stay, exit };

@@ -203,6 +203,51 @@ TEST_F(TriggerTest, HandlersMayDestroyOrDeactivateWhatEntered) {
     EXPECT_EQ(physics.colliderCount(), 1u);
 }
 
+TEST_F(TriggerTest, APairThatEndsBeforeItsEnterIsHeardSendsNoExit) {
+    // The coin and the bat come in on the same step; the coin's pair is delivered first and its
+    // handler takes the bat away before anyone heard the bat come in.
+    struct Case {
+        const char* how;
+        std::function<void(SphereCollider& bat)> leave;
+    };
+    const std::vector<Case> cases = {
+        {"object deactivated", [](SphereCollider& bat) { bat.gameObject().setActive(false); }},
+        {"collider disabled", [](SphereCollider& bat) { bat.setEnabled(false); }},
+        {"collider disabled and enabled again",
+         [](SphereCollider& bat) {
+             bat.setEnabled(false);
+             bat.setEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Journal j; // outlives the world, whose teardown sends exits
+        World w;
+        w.addSystem<PhysicsWorld>();
+        GameObject& zone = w.createObject("zone");
+        zone.addComponent<BoxCollider>().size = {4, 2, 2};
+        zone.getComponent<BoxCollider>()->isTrigger = true;
+        GameObject& coin = w.createObject("coin");
+        coin.transform().setPosition({-1, 0, 0});
+        coin.addComponent<SphereCollider>().radius = 0.3f;
+        GameObject& batObject = w.createObject("bat");
+        batObject.transform().setPosition({1, 0, 0});
+        auto& bat = batObject.addComponent<SphereCollider>();
+        bat.radius = 0.3f;
+        batObject.addComponent<Listener>(&j, "B");
+        zone.addComponent<Listener>(&j, "Z").onEnter = [&](Collider& other) {
+            if (&other.gameObject() == &coin) c.leave(bat);
+        };
+
+        w.step(0.02f);
+        EXPECT_EQ(j, (Journal{"Z enter coin"}));
+        j.clear();
+        batObject.setActive(true);
+        bat.setEnabled(true);
+        w.step(0.02f);
+        EXPECT_EQ(j, (Journal{"Z stay coin", "Z enter bat", "B enter zone"}));
+    }
+}
 TEST_F(TriggerTest, LayerMatrixDecidesWhichPairsMeet) {
     auto& zone = box("zone", {0, 0, 0}, {2, 2, 2}, true, 3);
     auto& hero = sphere("hero", {0, 0, 0}, 0.5f, false, 4);
