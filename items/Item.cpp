@@ -13,3 +13,7 @@ const std::string& Item::Name(int languageIndex) const {
     std::size_t at = languageIndex == 0 ? 0 : 1;
     return at < itemLocalizations.size() ? itemLocalizations[at].name : none;
 }
+
+std::string Item::BonusText(bool percent) const {
+    return "+" + std::to_string(bonusValue) + (percent ? "%" : "");
+}

@@ -47,6 +47,9 @@ struct Item {
     // The item's name in a menu language (0 Russian, any other value the second language); an
     // empty text when the record has no entry for it.
     const std::string& Name(int languageIndex) const;
+    // An artifact's bonus as its sell and reward panels show it: "+" and `bonusValue`, with "%"
+    // behind when the characteristic it raises is a percentage (that characteristic's `percent`).
+    std::string BonusText(bool percent) const;
 };
 
 using ItemRef = std::shared_ptr<Item>;

@@ -113,6 +113,21 @@ TEST(Item, NameByMenuLanguage) {
     EXPECT_EQ(item.Name(1), "");
 }
 
+TEST(Item, BonusTextCarriesThePercentSignOfItsCharacteristic) {
+    struct Case {
+        int bonusValue;
+        bool percent; // the flag of the hero's characteristic at the artifact's `bonus`
+        const char* shown;
+    };
+    const Case cases[] = {
+        {5, true, "+5%"}, {2, false, "+2"}, {0, false, "+0"}, {150, true, "+150%"}};
+    for (const Case& c : cases) {
+        Item item;
+        item.bonusValue = c.bonusValue;
+        EXPECT_EQ(item.BonusText(c.percent), c.shown);
+    }
+}
+
 TEST(ItemDataBase, ReadsEveryField) {
     json j = validDataBase();
     j["artifactes"][0].update({{"itemCategory", "relic"},
