@@ -1,6 +1,7 @@
 #include "platform/physics/CharacterBody.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -22,6 +23,8 @@ constexpr float kGroundProbe = 0.01f;
 // Contacts deeper than this are pushed out before moving.
 constexpr btScalar kPenetrationSlop = btScalar(1e-3);
 constexpr Vec3 kUp{0, 1, 0};
+// The longest snap; "any distance" means this far.
+constexpr float kMaxDrop = 10000.0f;
 
 // What blocks a body: other solid colliders on layers its layer meets, not its own object's.
 bool blocks(const Collider& self, const PhysicsWorld& physics, const Collider& other) {
@@ -143,6 +146,17 @@ void CharacterBody::placeAt(Vec3 at) {
 
 unsigned CharacterBody::move(Vec3 displacement) {
     flags_ = none;
+    if (!std::isfinite(displacement.x) || !std::isfinite(displacement.y) ||
+        !std::isfinite(displacement.z)) {
+        // One bad frame of a caller (a speed over a zero frame time) must not throw the body out
+        // of the level or leave a position Bullet cannot place: it stands still instead.
+        if (!warnedNotFinite_)
+            Log::error("object \"", gameObject().name(), "\": character body asked to move by (",
+                       displacement.x, ", ", displacement.y, ", ", displacement.z,
+                       "); it stays where it is");
+        warnedNotFinite_ = true;
+        displacement = {};
+    }
     Vec3 start = shapePosition();
     if (!physics_ || !object_) {
         transform().setPosition(transform().position() + displacement);
@@ -249,6 +263,7 @@ CharacterBody::Attempt CharacterBody::attempt(Vec3 pos, Vec3 displacement, float
 
 bool CharacterBody::snapToGround(float maxDrop) {
     if (!physics_ || !object_ || !(maxDrop >= 0)) return false;
+    maxDrop = std::min(maxDrop, kMaxDrop);
     physics_->sync(*this, true);
     const float skin = std::max(skinWidth, 1e-4f);
     Vec3 pos = shapePosition();

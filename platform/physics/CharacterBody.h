@@ -25,7 +25,8 @@ public:
     float slopeLimit = 45.0f;
 
     // Moves by `displacement` (world space) as far as the level lets it, sliding along what it
-    // meets (up to four slides). Returns the CollisionFlags of what it touched.
+    // meets (up to four slides). Returns the CollisionFlags of what it touched. A displacement
+    // that is not finite (NaN, infinity) is logged and taken as no move.
     unsigned move(Vec3 displacement);
     // Moves straight down onto the first surface within `maxDrop`; false when there is none (the
     // body then moves only out of anything it overlaps).
@@ -68,6 +69,7 @@ private:
 
     float built_[2] = {-1, -1};
     bool grounded_ = false;
+    bool warnedNotFinite_ = false;
     unsigned flags_ = none;
     Vec3 lastMotion_;
 };

@@ -1,5 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include <limits>
+
 using namespace engine;
 using physics_test::PhysicsFixture;
 
@@ -161,6 +163,28 @@ TEST_F(CharacterBodyTest, PushedOutOfWhatItWasPlacedInside) {
     body.move({0, 0, 0});
     EXPECT_GE(feet(body).y, -1e-3f);
     EXPECT_TRUE(body.isGrounded());
+}
+
+TEST_F(CharacterBodyTest, DisplacementsThatAreNotNumbersMoveNothing) {
+    // A speed divided by a zero frame time, say: the body must not vanish from the level.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    auto& body = standOnFloor(1, 2);
+    const Vec3 stood = feet(body);
+    for (Vec3 d : {Vec3{nan, 0, 0}, Vec3{0, nan, 0}, Vec3{0, -inf, 0}, Vec3{inf, 0, -inf}}) {
+        SCOPED_TRACE(testing::Message() << d.x << " " << d.y << " " << d.z);
+        body.move(d);
+        EXPECT_TRUE(nearlyEqual(feet(body), stood, 1e-4f))
+            << feet(body).x << " " << feet(body).y << " " << feet(body).z;
+        EXPECT_TRUE(body.isGrounded());
+        EXPECT_EQ(body.lastMotion(), Vec3{});
+    }
+    // Snapping from any height finds the floor.
+    body.transform().setPosition({1, 50, 2});
+    EXPECT_TRUE(body.snapToGround(inf));
+    EXPECT_TRUE(nearlyEqual(feet(body), stood, 2e-3f));
+    EXPECT_FALSE(body.snapToGround(nan));
+    EXPECT_TRUE(nearlyEqual(feet(body), stood, 2e-3f));
 }
 
 TEST_F(CharacterBodyTest, SteepSlopesAreWallsEvenWithSteps) {
