@@ -93,11 +93,13 @@ TEST_F(CreatePlayerTest, FirstStartMakesANewHeroWithTheFirstSword) {
 TEST_F(CreatePlayerTest, SavedHeroLoadsWithScoreZeroAndItsSword) {
     PlayerClass saved = veteran();
     ASSERT_TRUE(ObjectSerialization::Save("GameSave", saved));
+    const std::string stored = store->getString("GameSave");
     setQuests(2);
     hub->CreatePlayer();
     ASSERT_TRUE(HeroInformation::player);
     EXPECT_TRUE(HeroInformation::alive);
     EXPECT_EQ(hero().score, 0);
+    EXPECT_EQ(store->getString("GameSave"), stored) << "loading is not a save point";
     EXPECT_EQ(hero().gold, 777);
     EXPECT_EQ(hero().playerLevel, 6);
     EXPECT_EQ(hero().gameLevel, 2);
