@@ -342,7 +342,8 @@ Animator::Interrupt Animator::fireEvents(double from, double to, double& reached
             if (at < from - kEpsilon || (!inclusive && at <= from + kEpsilon)) continue;
             stateTime_ = at; // a handler reading the time sees the event's moment
             gameObject().sendMessageAny(event.function, event.argument);
-            if (!self) return Interrupt::Destroyed;
+            // Destroyed now or at the end of the frame: either way it plays no further.
+            if (!self || gameObject().destroyed()) return Interrupt::Destroyed;
             if (serial_ != serial || !isActiveAndEnabled()) {
                 reached = at;
                 return serial_ != serial ? Interrupt::StateChanged : Interrupt::Stopped;
@@ -353,7 +354,7 @@ Animator::Interrupt Animator::fireEvents(double from, double to, double& reached
 }
 
 void Animator::advance(float deltaSeconds) {
-    if (!bind() || current_ < 0 || !(deltaSeconds > 0)) return;
+    if (!bind() || current_ < 0 || !(deltaSeconds > 0) || gameObject().destroyed()) return;
     // Event handlers may swap the controller; keep the one being played alive until we are done.
     std::shared_ptr<const AnimatorController> playing = data_;
     Ref<Component> self(this);

@@ -141,6 +141,44 @@ TEST(AnimationEvents, HandlerPlayingAStateHandsItTheRestOfTheFrame) {
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"StartAction:attack@0.50", "Hit:1@0.10"}));
 }
 
+namespace {
+// Destroys its object at "Die", as an enemy's death animation does; counts what it hears in a
+// log that outlives the object.
+class Mortal : public Component {
+public:
+    explicit Mortal(std::vector<std::string>& heard) : heard_(heard) {
+        onMessage("Die", &Mortal::Die);
+        onMessage("Hit", &Mortal::Hit);
+    }
+    void Die() {
+        heard_.push_back("Die");
+        world().destroy(gameObject());
+    }
+    void Hit(int) { heard_.push_back("Hit"); }
+
+private:
+    std::vector<std::string>& heard_;
+};
+} // namespace
+
+TEST(AnimationEvents, NoneFireAfterAHandlerDestroysTheObject) {
+    std::vector<std::string> heard;
+    World world;
+    world.time().maximumDeltaTime = 10;
+    AnimationSystem::install(world);
+    GameObject& enemy = world.createObject("skeleton");
+    Animator& animator = enemy.addComponent<Animator>();
+    enemy.addComponent<Mortal>(heard);
+    animator.setController(controllerFrom(R"({
+      "states": [{"name": "dead", "length": 1.0, "loop": true,
+                  "events": [{"time": 0.1, "function": "Die"},
+                             {"time": 0.2, "function": "Hit", "int": 1}]}]
+    })"));
+    world.step(2.5f); // one long frame over the events of two and a half loops
+    EXPECT_EQ(heard, (std::vector<std::string>{"Die"}));
+    EXPECT_EQ(world.find("skeleton"), nullptr);
+}
+
 TEST(AnimatorStates, FullNamesAndPlayByName) {
     Rig rig(controllerFrom(R"({
       "defaultState": "idle",
