@@ -7,6 +7,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneReader.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace engine {
@@ -135,7 +136,20 @@ void SceneManager::activate(SceneLoadOperation& op) {
         world_.endBatch();
         return failed(op, built.error());
     }
+    std::vector<Ref<GameObject>> standing; // the new scene and what is kept across loads
+    for (const auto& root : world_.roots())
+        if (std::none_of(old.begin(), old.end(), [&](auto& o) { return o.get() == root.get(); }))
+            standing.emplace_back(*root);
     for (auto& o : old)
+        if (o) world_.destroyImmediate(*o);
+    // What the old scene made while it went (a dying enemy's loot) belongs to it, not to the new
+    // scene; still inside the batch, it goes without a call.
+    std::vector<Ref<GameObject>> leftovers;
+    for (const auto& root : world_.roots())
+        if (root->scene() != -1 && std::none_of(standing.begin(), standing.end(),
+                                                [&](auto& s) { return s.get() == root.get(); }))
+            leftovers.emplace_back(*root);
+    for (auto& o : leftovers)
         if (o) world_.destroyImmediate(*o);
     currentName_ = op.sceneName();
     currentIndex_ = op.buildIndex();

@@ -155,6 +155,33 @@ TEST_F(Scenes, AFailedLoadKeepsTheCurrentScene) {
     EXPECT_FALSE(has("create x"));
 }
 
+namespace {
+// Leaves something behind when it goes, as a dying enemy drops its loot.
+class LootDropper : public Component {
+public:
+    void onDestroy() override {
+        world().createObject("Loot").addComponent<TestProbe>().label = "loot";
+        auto placed = world().system<PrefabLibrary>()->instantiate("Coin");
+        EXPECT_TRUE(placed) << placed.error();
+    }
+};
+} // namespace
+
+TEST_F(Scenes, WhatTheOldSceneLeavesBehindAsItUnloadsGoesWithIt) {
+    content.write("Prefabs/Coin.json", R"({"name": "Coin", "components": [
+        {"type": "TestProbe", "fields": {"label": "coin"}}]})");
+    ASSERT_TRUE(manager->loadSceneNow("First"));
+    w.world.find("Object 0")->addComponent<LootDropper>();
+    journal.clear();
+
+    ASSERT_TRUE(manager->loadSceneNow("Second"));
+    EXPECT_EQ(w.world.find("Loot"), nullptr);
+    EXPECT_EQ(w.world.find("Coin"), nullptr);
+    EXPECT_EQ(w.world.roots().size(), 40u);
+    EXPECT_FALSE(has("create loot"));
+    EXPECT_FALSE(has("enable coin"));
+}
+
 TEST(BuildListFile, TheGameListsItsScenesInBuildOrder) {
     Resources::setRoot(DUNGEON_CONTENT_DIR);
     auto list = BuildList::load();
