@@ -367,8 +367,23 @@ void Animator::advance(float deltaSeconds) {
             ++transitions;
             continue;
         }
-        if (remaining <= kEpsilon) break;
         const double rate = playbackRate();
+        if (remaining <= kEpsilon) {
+            // A state entered at the very end of the frame: its moment-0 events are due now, not
+            // on the next frame, which game code may begin by playing another state.
+            if (!fresh_ || rate <= 0 || transitions >= kMaxTransitionsPerUpdate) break;
+            double reached = stateTime_;
+            Interrupt interrupt = fireEvents(stateTime_, stateTime_, reached);
+            if (interrupt == Interrupt::Destroyed) return;
+            if (interrupt == Interrupt::StateChanged) {
+                if (data_ != playing) return;
+                ++transitions; // a handler chose a state: it gets the same treatment, within bounds
+                continue;
+            }
+            stateTime_ = reached;
+            fresh_ = false;
+            break;
+        }
         if (rate <= 0) break;
 
         const double from = stateTime_;

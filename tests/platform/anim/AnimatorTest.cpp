@@ -141,6 +141,23 @@ TEST(AnimationEvents, HandlerPlayingAStateHandsItTheRestOfTheFrame) {
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"StartAction:attack@0.50", "Hit:1@0.10"}));
 }
 
+// A state entered right at the end of a frame hears its moment-0 events in that frame, so game
+// code that plays another state before the next frame does not lose them.
+TEST(AnimationEvents, StateEnteredAtTheEndOfAFrameFiresItsStartEventsAtOnce) {
+    Rig rig(controllerFrom(R"({
+      "states": [{"name": "attack", "length": 1.0},
+                 {"name": "idle", "length": 1.0, "loop": true,
+                  "events": [{"time": 0.0, "function": "Steps"}]}],
+      "transitions": [{"from": "attack", "to": "idle", "exitTime": 1.0}]
+    })"));
+    rig.frames(2, 0.5f);
+    EXPECT_TRUE(rig.animator.isName("idle"));
+    EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"Steps:@0.00"}));
+    rig.animator.play("attack");
+    rig.world.step(0.1f);
+    EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"Steps:@0.00"})) << "and only once";
+}
+
 namespace {
 // Destroys its object at "Die", as an enemy's death animation does; counts what it hears in a
 // log that outlives the object.
