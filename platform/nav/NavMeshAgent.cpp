@@ -62,19 +62,24 @@ void NavMeshAgent::setStopped(bool stopped) {
 
 bool NavMeshAgent::warp(Vec3 position) {
     NavMeshWorld* nav = navigation();
-    hasDestination_ = false;
-    submitted_ = false;
-    coasting_ = false;
-    finalApproach_ = false;
-    reached_ = false;
+    auto forgetPath = [this] {
+        hasDestination_ = false;
+        submitted_ = false;
+        coasting_ = false;
+        finalApproach_ = false;
+        reached_ = false;
+    };
     if (!nav || !nav->hasMesh()) {
+        forgetPath();
         transform().setPosition(position);
         return false;
     }
     auto on = nav->nearestPoint(
         position - Vec3::up() * baseOffset,
         {std::max(2.0f, radius * 4), std::max(4.0f, height * 2), std::max(2.0f, radius * 4)});
+    // A warp to nowhere walkable leaves the agent where it is, on its way.
     if (!on) return false;
+    forgetPath();
     bool inCrowd = crowdIndex_ >= 0;
     if (inCrowd) nav->unplace(*this);
     transform().setPosition(*on + Vec3::up() * baseOffset);

@@ -43,7 +43,8 @@ public:
     void resume() { setStopped(false); }
 
     // Puts the agent at the mesh point nearest `position` at once, without walking, and
-    // forgets its path. False when no mesh point is near.
+    // forgets its path. False when no mesh point is near; the agent then stays as it was (with no
+    // mesh at all its object is moved there, to be placed once a mesh is built).
     bool warp(Vec3 position);
 
     // Length of the rest of the path; infinite while it is being computed or the agent is not

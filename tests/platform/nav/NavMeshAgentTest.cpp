@@ -233,7 +233,17 @@ TEST_F(NavAgents, FollowsItsObjectWhenTheGameMovesIt) {
     EXPECT_TRUE(agent.warp({-3, 2, 1}));
     EXPECT_TRUE(nearlyEqual(at(agent), {-3, 0, 1}, 0.05f));
     EXPECT_FALSE(agent.hasPath());
+
+    // A warp to nowhere near the mesh fails and changes nothing: the agent walks on.
+    agent.setDestination({3, 0, 1});
+    world.step(1.0f / 60);
+    ASSERT_TRUE(agent.hasPath());
+    Vec3 before = at(agent);
     EXPECT_FALSE(agent.warp({50, 0, 0}));
+    EXPECT_EQ(at(agent), before);
+    EXPECT_TRUE(agent.hasPath());
+    run(world, 5, [&] { return !agent.hasPath(); });
+    EXPECT_LT(distance(at(agent), {3, 0, 1}), 0.15f);
 }
 
 TEST_F(NavAgents, KeepWalkingThroughARebuildAndWaitForALateMesh) {
