@@ -31,6 +31,7 @@ void AudioSource::play() {
         return;
     }
     a->stopVoice(mainVoice_);
+    a->setGroupPaused(group_, false); // one-shots held by pause() go on with it
     mainVoice_ = a->startVoice(*this, clip, 1, false);
 }
 

@@ -144,6 +144,22 @@ TEST(AudioSource, PauseStopAndDisable) {
     EXPECT_EQ(s.audio.voiceCount(), 0u);
 }
 
+// play() after pause() restarts the main clip and lets the held one-shots go on; they used to
+// stay held, silent and never ending.
+TEST(AudioSource, PlayAfterPauseLetsTheHeldOneShotsGoOn) {
+    Scene s;
+    s.source.clip = level(0.5f, 1, "music");
+    s.source.play();
+    s.source.playOneShot(level(0.25f, 0.1f, "effect"));
+    s.source.pause();
+    s.frames(5);
+    s.source.play();
+    EXPECT_TRUE(s.source.isPlaying());
+    EXPECT_EQ(s.sample(), 0.75f) << "the main clip and the one-shot both sound";
+    s.frames(10);
+    EXPECT_EQ(s.source.voiceCount(), 1u) << "the one-shot ran out";
+}
+
 TEST(AudioSource, PlayOnAwakeStartsWhenEnabled) {
     Scene s;
     GameObject& torch = s.world.createObject("Torch");
