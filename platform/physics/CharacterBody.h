@@ -3,13 +3,16 @@
 // `stepOffset` high, keeps it off surfaces by `skinWidth`, and tells whether it stands on walkable
 // ground. It is blocked only by non-trigger colliders on layers its own layer meets (the layer
 // matrix); it enters trigger volumes like any collider. It never falls by itself: a caller that
-// wants gravity moves it down or calls snapToGround().
+// wants gravity moves it down or calls snapToGround(). An animation that carries its object (a
+// hero's run) moves it through move() as well, so the run slides along walls instead of going
+// through them.
 
+#include "platform/anim/RootMotionReceiver.h"
 #include "platform/physics/Collider.h"
 
 namespace engine {
 
-class CharacterBody : public Collider {
+class CharacterBody : public Collider, public RootMotionReceiver {
 public:
     enum CollisionFlags : unsigned { none = 0, sides = 1, above = 2, below = 4 };
 
@@ -36,6 +39,9 @@ public:
     unsigned collisionFlags() const { return flags_; }
     // Displacement actually made by the last move.
     Vec3 lastMotion() const { return lastMotion_; }
+
+    // The Animator's root motion for this frame: a move like any other.
+    void applyRootMotion(Vec3 worldDisplacement) override { move(worldDisplacement); }
 
 protected:
     std::unique_ptr<btCollisionShape> createShape(Vec3 worldScale) override;
