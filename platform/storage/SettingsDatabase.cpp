@@ -141,6 +141,9 @@ bool SettingsDatabase::connect(const std::filesystem::path& file, std::string& e
     if (code != SQLITE_OK) return fail("cannot open");
     db_ = db;
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Until the file has passed the checks, closing must not write the log into it (or delete
+    // the log): a file that fails goes aside with its log exactly as they were found.
+    keepLogOnClose(true);
 
     // Everything that can reject the file only reads it, so a file set aside is set aside
     // exactly as it was found. A file that is not a database at all fails at its first read;
@@ -167,6 +170,7 @@ bool SettingsDatabase::connect(const std::filesystem::path& file, std::string& e
         return false;
     }
 
+    keepLogOnClose(false);
     code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return fail("cannot configure");
     code = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
@@ -185,6 +189,10 @@ bool SettingsDatabase::connect(const std::filesystem::path& file, std::string& e
         if (code != SQLITE_OK) return fail("cannot prepare statements for");
     }
     return true;
+}
+
+void SettingsDatabase::keepLogOnClose(bool keep) {
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, nullptr);
 }
 
 void SettingsDatabase::disconnect() {
@@ -250,6 +258,7 @@ bool SettingsDatabase::recover(int code, std::string_view action, std::string_vi
     logFailure(code, action, key);
     if (!isCorruption(code) || inMemoryFallback_ || isMemoryPath(path_)) return false;
 
+    keepLogOnClose(true); // the damaged file and its log go aside as they are
     disconnect();
     std::string error;
     const std::filesystem::path aside = moveAside(error);

@@ -56,6 +56,9 @@ private:
     // One attempt at opening and preparing; on failure `code` holds the SQLite result code.
     bool connect(const std::filesystem::path& file, std::string& error, int& code);
     void disconnect();
+    // Whether closing the connection leaves the write-ahead log alone instead of writing it
+    // into the file and deleting it.
+    void keepLogOnClose(bool keep);
     // Renames the file (and its write-ahead log) out of the way; the name it got, or empty.
     std::filesystem::path moveAside(std::string& error);
     // `key` without data (a default string_view) means the action concerns no single key.

@@ -70,6 +70,11 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    static fs::path withWal(const fs::path& p) {
+        fs::path out = p;
+        out += "-wal";
+        return out;
+    }
     static void writeFile(const fs::path& p, const std::string& bytes) {
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out << bytes;
@@ -314,6 +319,74 @@ TEST_F(StoredSettingsTest, AFileThatGoesBadWhileOpenIsKeptAsideAndWritesCarryOn)
     s.reset();
     auto reopened = openStore();
     EXPECT_EQ(reopened->keys(), std::vector<std::string>{"afterDamage"});
+}
+
+TEST_F(StoredSettingsTest, TheWriteAheadLogGoesAsideUntouchedWithTheFileItBelongsTo) {
+    // A killed writer leaves its last committed write only in the log.
+    auto leaveALog = [&] {
+        {
+            auto s = openStore();
+            for (int i = 0; i < 300; ++i)
+                s->setString("key" + std::to_string(i), std::string(200, 'v'));
+        }
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            auto s = StoredSettings::open(file);
+            if (!s) _exit(2);
+            s->setString("GameSave", "the last hero record");
+            raise(SIGKILL);
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(fs::exists(withWal(file)));
+    };
+    auto damagePages = [&] {
+        std::string bytes = readFile(file);
+        ASSERT_GT(bytes.size(), 8192u);
+        for (std::size_t i = 4096; i < 8192; ++i)
+            bytes[i] = static_cast<char>(i * 7);
+        writeFile(file, bytes);
+    };
+    enum class When { atOpenHeader, atOpenPages, whileOpen };
+    for (When when : {When::atOpenHeader, When::atOpenPages, When::whileOpen}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        leaveALog();
+        std::unique_ptr<StoredSettings> s;
+        if (when == When::whileOpen) {
+            s = openStore();
+            ASSERT_EQ(s->getString("GameSave"), "the last hero record");
+            // Another program writes, so the store reads the file afresh, then the disk fails.
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE other (x)", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(other);
+            damagePages();
+        } else if (when == When::atOpenHeader) {
+            std::string bytes = readFile(file);
+            bytes.replace(0, 16, "not a database!!");
+            writeFile(file, bytes);
+        } else {
+            damagePages();
+        }
+        const std::string damaged = readFile(file);
+        const std::string log = readFile(withWal(file));
+
+        if (s)
+            EXPECT_EQ(s->getString("key5", "fallback"), "fallback");
+        else
+            s = openStore();
+        const auto copies = corruptCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(readFile(copies[0]) == damaged) << "the damaged file is kept as it was";
+        ASSERT_TRUE(fs::exists(withWal(copies[0])));
+        EXPECT_TRUE(readFile(withWal(copies[0])) == log) << "its log is kept, byte for byte";
+        EXPECT_FALSE(s->hasKey("GameSave")) << "nothing of the old log reaches the fresh store";
+    }
 }
 
 TEST_F(StoredSettingsTest, AStoreThatCannotBeCreatedReportsThePath) {
