@@ -311,13 +311,18 @@ void Input::updateButtons() {
         names.insert(v.name);
 
     for (const std::string& name : names) {
-        bool held = false, wentDown = false, wentUp = false;
+        // `repressed`: one source let go and pressed again between two frames (it is held and
+        // went both up and down).
+        bool held = false, wentDown = false, wentUp = false, repressed = false;
         for (const InputButton& b : buttons_) {
             if (b.name != name) continue;
             for (const InputBinding& binding : b.bindings) {
-                held |= bindingHeld(binding);
-                wentDown |= bindingDown(binding);
-                wentUp |= bindingUp(binding);
+                const bool h = bindingHeld(binding), d = bindingDown(binding),
+                           u = bindingUp(binding);
+                held |= h;
+                wentDown |= d;
+                wentUp |= u;
+                repressed |= h && d && u;
             }
         }
         for (const VirtualButton& v : virtualButtons_) {
@@ -325,12 +330,14 @@ void Input::updateButtons() {
             held |= v.held;
             wentDown |= v.wentDown;
             wentUp |= v.wentUp;
+            repressed |= v.held && v.wentDown && v.wentUp;
         }
         State& s = buttonStates_[name];
         const bool wasHeld = s.held;
-        // A press and release between two frames shows as both down and up in one frame.
-        s.down = !wasHeld && (held || wentDown);
-        s.up = !held && (wasHeld || (wentDown && wentUp));
+        // A press and release between two frames shows as both down and up in one frame, and so
+        // does a release and press again.
+        s.down = (!wasHeld && (held || wentDown)) || (wasHeld && repressed);
+        s.up = (!held && (wasHeld || (wentDown && wentUp))) || (wasHeld && repressed);
         s.held = held;
     }
     for (VirtualButton& v : virtualButtons_)

@@ -156,6 +156,37 @@ TEST(InputButtons, TwoSourcesAndATapWithinOneFrame) {
     EXPECT_FALSE(f.input.button("Fire1"));
 }
 
+// Let go and pressed again between two frames: the button goes up and down in that frame, as
+// its key does, so a quick second attack is not lost.
+TEST(InputButtons, ReleaseAndPressWithinOneFrameIsANewPress) {
+    const struct {
+        const char* what;
+        InputEvent press, release;
+    } cases[] = {
+        {"J", E::keyPressed(KeyCode::j), E::keyReleased(KeyCode::j)},
+        {"left mouse", E::mousePressed(0, {5, 5}), E::mouseReleased(0, {5, 5})},
+        {"gamepad A", E::gamepadPressed(GamepadButton::south),
+         E::gamepadReleased(GamepadButton::south)},
+    };
+    for (const auto& c : cases) {
+        Frame f;
+        f.step(c.press);
+        f.step(c.release, c.press);
+        EXPECT_TRUE(f.input.buttonUp("Fire1")) << c.what;
+        EXPECT_TRUE(f.input.buttonDown("Fire1")) << c.what;
+        EXPECT_TRUE(f.input.button("Fire1")) << c.what;
+        f.step();
+        EXPECT_FALSE(f.input.buttonDown("Fire1")) << c.what;
+        EXPECT_FALSE(f.input.buttonUp("Fire1")) << c.what;
+    }
+    // One key let go while another of the button's keys takes over is no new press.
+    Frame f;
+    f.step(E::keyPressed(KeyCode::j));
+    f.step(E::keyReleased(KeyCode::j), E::keyPressed(KeyCode::space));
+    EXPECT_FALSE(f.input.buttonDown("Fire1"));
+    EXPECT_FALSE(f.input.buttonUp("Fire1"));
+}
+
 TEST(InputButtons, VirtualButtonFromAWidget) {
     Frame f;
     int widget = 0;
