@@ -26,20 +26,20 @@ bool fail(std::string* error, std::string message) {
 }
 
 // Resamples and remixes whatever SDL decoded into stereo float frames at the mix rate.
-bool convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std::vector<float>& out,
+bool convert(const SDL_AudioSpec& wav, const Uint8* data, Uint32 length, std::vector<float>& out,
              std::string* error) {
-    const int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) return fail(error, "the file has no sample format");
+    const int frameBytes = int(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+    if (frameBytes <= 0 || wav.freq <= 0) return fail(error, "the file has no sample format");
     const auto frames = std::uint64_t(length) / std::uint64_t(frameBytes);
-    const auto wanted = std::size_t((frames * kMixSampleRate + std::uint64_t(spec.freq) / 2) /
-                                    std::uint64_t(spec.freq));
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq,
-                                                 AUDIO_F32SYS, kMixChannels, kMixSampleRate);
+    const auto wanted = std::size_t((frames * kMixSampleRate + std::uint64_t(wav.freq) / 2) /
+                                    std::uint64_t(wav.freq));
+    SDL_AudioStream* stream = SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_F32SYS,
+                                                 kMixChannels, kMixSampleRate);
     if (!stream) return fail(error, std::string("cannot convert the samples: ") + SDL_GetError());
     // The resampler holds back the last few milliseconds even when flushed; silence after the
     // clip pushes them out, and the result is cut to the clip's own length.
-    const std::vector<Uint8> silence(std::size_t(frameBytes) * std::size_t(spec.freq / 10 + 64),
-                                     spec.format == AUDIO_U8 ? 0x80 : 0);
+    const std::vector<Uint8> silence(std::size_t(frameBytes) * std::size_t(wav.freq / 10 + 64),
+                                     wav.format == AUDIO_U8 ? 0x80 : 0);
     bool ok = SDL_AudioStreamPut(stream, data, int(length)) == 0 &&
               SDL_AudioStreamPut(stream, silence.data(), int(silence.size())) == 0 &&
               SDL_AudioStreamFlush(stream) == 0;
@@ -62,15 +62,15 @@ AudioClipRef AudioClip::fromWav(std::string name, std::span<const unsigned char>
     if (bytes.empty()) return fail(error, "empty file"), nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return fail(error, SDL_GetError()), nullptr;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wav, &data, &length)) {
         fail(error, std::string("not a readable WAV file: ") + SDL_GetError());
         return nullptr;
     }
     std::vector<float> samples;
-    bool ok = convert(spec, data, length, samples, error);
+    bool ok = convert(wav, data, length, samples, error);
     SDL_FreeWAV(data);
     if (!ok) return nullptr;
     return AudioClipRef(new AudioClip(std::move(name), std::move(samples), kMixSampleRate));
