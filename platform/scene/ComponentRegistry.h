@@ -15,7 +15,9 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -65,6 +67,18 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool read(const Json& j, T& out, BindContext&, std::string& err) {
         if (!j.is_number_integer()) return err = "expected a whole number", false;
+        // A number the field cannot hold is refused, not wrapped round to another one.
+        using Limits = std::numeric_limits<T>;
+        const bool fits =
+            j.is_number_unsigned()
+                ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max())
+                : j.get<std::int64_t>() >= static_cast<std::int64_t>(Limits::min()) &&
+                      (!std::is_signed_v<T> ||
+                       j.get<std::int64_t>() <= static_cast<std::int64_t>(Limits::max()));
+        if (!fits)
+            return err = "expected a whole number from " + std::to_string(Limits::min()) + " to " +
+                         std::to_string(Limits::max()),
+                   false;
         out = j.get<T>();
         return true;
     }

@@ -48,6 +48,9 @@ LoadResult<nlohmann::json> loadJsonResource(std::string_view resourcePath) {
         TextPosition at = textPosition(text, e.byte == 0 ? 0 : e.byte - 1);
         return LoadFailure{name + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
                            ": " + parseDetail(e)};
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for any float ("1e999") has no position of its own.
+        return LoadFailure{name + ": " + e.what()};
     }
 }
 
