@@ -15,6 +15,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -97,7 +99,10 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool read(const Json& j, T& out, BindContext&, std::string& err) {
         if (!j.is_number()) return err = "expected a number", false;
-        out = j.get<T>();
+        const double value = j.get<double>();
+        if (std::abs(value) > static_cast<double>(std::numeric_limits<T>::max()))
+            return err = "the number is too large for the field", false;
+        out = static_cast<T>(value);
         return true;
     }
 };
@@ -121,7 +126,11 @@ inline bool readFloats(const Json& j, float* out, std::size_t n, std::size_t min
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return err = "expected numbers in the array", false;
-        out[i] = j[i].get<float>();
+        const double value = j[i].get<double>();
+        if (std::abs(value) > std::numeric_limits<float>::max())
+            return err = "[" + std::to_string(i) + "]: the number is too large for the field",
+                   false;
+        out[i] = static_cast<float>(value);
     }
     return true;
 }
@@ -157,6 +166,9 @@ struct FieldCodec<Color> {
             std::string s = j.get<std::string>();
             if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
                 return err = "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"", false;
+            for (std::size_t i = 1; i < s.size(); ++i)
+                if (!std::isxdigit(static_cast<unsigned char>(s[i])))
+                    return err = "bad hexadecimal digits in colour \"" + s + "\"", false;
             auto byte = [&](std::size_t at) {
                 return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f;
             };

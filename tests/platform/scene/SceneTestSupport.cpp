@@ -27,6 +27,7 @@ void registerTestComponents(engine::ComponentRegistry& registry) {
     registry.add<TestProbe>("TestProbe")
         .field("label", &TestProbe::label, "Name written into the journal.")
         .field("speed", &TestProbe::speed, "Any number.")
+        .field("tint", &TestProbe::tint, "Any colour.")
         .field("count", &TestProbe::count, "Any whole number.")
         .field("target", &TestProbe::target, "An object by path.")
         .field("partner", &TestProbe::partner, "Another probe, by its object's path.")

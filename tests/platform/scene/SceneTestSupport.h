@@ -27,6 +27,7 @@ class TestProbe : public Component {
 public:
     std::string label;
     float speed = 0;
+    engine::Color tint;
     int count = 0;
     Ref<GameObject> target;
     Ref<TestProbe> partner;
