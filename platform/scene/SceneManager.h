@@ -5,7 +5,8 @@
 // (world.keepAcrossLoads) stay. The replacement happens between frames, never while a component
 // of the old scene is running: the new scene is built first (no calls yet), then the old one is
 // destroyed (onDisable, onDestroy; whatever it makes while going goes with it), then the new one
-// comes alive (onCreate of all, then onEnable) and sceneLoaded is raised. A scene that fails to load leaves the old one in place.
+// comes alive (onCreate of all, then onEnable) and sceneLoaded is raised. A scene that fails to
+// load leaves the old one in place.
 //
 //   auto& scenes = world.addSystem<SceneManager>(world, prefabs, BuildList::load().value());
 //   scenes.loadScene("GameScene");            // from a component: at the end of this frame
