@@ -87,10 +87,13 @@ bool GameApp::setUp() {
     engine::StoredSettings::setCurrent(settings_.get());
 
     // Scores and achievements live in the same database, on their own connection.
-    if (auto config = engine::SocialConfig::load()) {
-        social_ =
-            engine::LocalSocialService::open(settings_->path(), std::move(*config), {}, &error);
-        if (!social_) engine::Log::warning("social service: ", error, "; scores stay in memory");
+    // A service that cannot use the file (or has no identifiers to serve) keeps its scores in
+    // memory for this run; either way it is ours, so the world's frames deliver its answers.
+    engine::SocialConfig config = engine::SocialConfig::load().value_or(engine::SocialConfig{});
+    social_ = engine::LocalSocialService::open(settings_->path(), config, {}, &error);
+    if (!social_) {
+        engine::Log::warning("social service: ", error, "; scores stay in memory this run");
+        social_ = engine::LocalSocialService::open(":memory:", std::move(config), {}, &error);
     }
     if (social_) engine::SocialService::setCurrent(social_.get());
 
