@@ -119,11 +119,7 @@ bool GameApp::loadFirstScene() {
     // The loading scene (build index 0) unless a scene was named.
     auto loaded =
         options_.scene.empty() ? scenes.loadSceneNow(0) : scenes.loadSceneNow(options_.scene);
-    if (!loaded) {
-        engine::Log::error(loaded.error());
-        return false;
-    }
-    return true;
+    return loaded.ok(); // the scene manager has logged what went wrong
 }
 
 int GameApp::run() {
