@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Font.h"
@@ -344,11 +345,22 @@ void Renderer::drawMeshes(World& world, const Mat4& viewProj, Vec3) {
     litShader_.set("uLightColor", lightColor);
     litShader_.set("uAmbient", ambient);
     litShader_.set("uTex", 0);
+    Frustum view(viewProj);
     for (MeshRenderer* r : world.findComponents<MeshRenderer>()) {
         if (!r->isActiveAndEnabled()) continue;
+        Mat4 model = r->modelMatrix();
+        // Shapes out of view (the other rooms of a level) cost nothing.
+        float scale = 0;
+        for (int c = 0; c < 3; ++c)
+            scale = std::max(scale, Vec3{model.at(0, c), model.at(1, c), model.at(2, c)}.length());
+        if (!view.intersectsSphere(model.transformPoint({0, 0, 0}),
+                                   boundingRadius(r->mesh) * scale)) {
+            ++stats_.culled;
+            continue;
+        }
         const GpuMesh& m = mesh(r->mesh);
         texture(r->texture)->bind(0);
-        litShader_.set("uModel", r->modelMatrix());
+        litShader_.set("uModel", model);
         litShader_.set("uColor", r->color);
         litShader_.set("uEmission", r->emission);
         litShader_.set("uUnlit", r->unlit ? 1 : 0);

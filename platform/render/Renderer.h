@@ -39,6 +39,7 @@ struct BillboardBatch {
 
 struct RenderStats {
     int meshes = 0;
+    int culled = 0; // meshes outside the view, not drawn
     int particles = 0;
     int uiItems = 0;
     int glyphs = 0;

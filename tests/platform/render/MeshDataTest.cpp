@@ -54,3 +54,26 @@ TEST(Camera, ProjectsTheLeftHandedWorldAndCastsRaysBack) {
     EXPECT_NEAR(back.x, 600, 0.05f);
     EXPECT_NEAR(back.y, 450, 0.05f);
 }
+
+#include "platform/render/Frustum.h"
+
+TEST(Frustum, KeepsWhatTheCameraCanSeeAndDropsTheRest) {
+    World world;
+    GameObject& o = world.createObject("cam");
+    auto& cam = o.addComponent<Camera>();
+    cam.fieldOfView = 60;
+    cam.farClip = 100;
+    Frustum f(cam.projectionMatrix(16.0f / 9.0f) * cam.viewMatrix()); // at the origin, looking +Z
+    struct Case {
+        Vec3 center;
+        float radius;
+        bool visible;
+    };
+    for (Case c : {Case{{0, 0, 10}, 1, true}, Case{{0, 0, -10}, 1, false},   // behind
+                   Case{{0, 0, -0.5f}, 1, true},                             // around the eye
+                   Case{{40, 0, 10}, 1, false}, Case{{40, 0, 10}, 35, true}, // beside, and big
+                   Case{{0, 0, 150}, 1, false}, Case{{0, 30, 10}, 1, false}}) {
+        EXPECT_EQ(f.intersectsSphere(c.center, c.radius), c.visible)
+            << c.center.x << " " << c.center.y << " " << c.center.z << " r " << c.radius;
+    }
+}

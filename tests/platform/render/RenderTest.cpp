@@ -118,7 +118,8 @@ Renderer* RenderTest::renderer_ = nullptr;
 
 TEST_F(RenderTest, ColouredObjectWhereTheCameraLooks) {
     box({1, 0, 0, 1}, {0, 0, 0});
-    box({0, 0, 1, 1}, {2, 0, 0}); // +X is on the right of a camera looking along +Z
+    box({0, 0, 1, 1}, {2, 0, 0});   // +X is on the right of a camera looking along +Z
+    box({0, 1, 0, 1}, {0, 0, -20}); // behind the camera: not drawn at all
     auto px = draw();
     Pixel right = at(px, w / 2 + w / 4, h / 2);
     EXPECT_GT(right.b, 200);
@@ -130,6 +131,7 @@ TEST_F(RenderTest, ColouredObjectWhereTheCameraLooks) {
     Pixel corner = at(px, 2, 2);
     EXPECT_LT(corner.r + corner.g + corner.b, 30); // background
     EXPECT_EQ(renderer_->stats().meshes, 2);
+    EXPECT_EQ(renderer_->stats().culled, 1);
 }
 
 TEST_F(RenderTest, ScreenPointsAndRaysAgreeWithThePicture) {
