@@ -64,8 +64,9 @@ std::string DiagnosticsOverlay::summary(const engine::RenderStats* stats) const 
     std::string s = line;
     if (stats) {
         std::snprintf(line, sizeof line,
-                      "\nmeshes %d  particles %d  widgets %d  glyphs %d  bloom %s", stats->meshes,
-                      stats->particles, stats->uiItems, stats->glyphs, stats->bloom ? "on" : "off");
+                      "\nmeshes %d (%d out of view)  particles %d  widgets %d  glyphs %d  bloom %s",
+                      stats->meshes, stats->culled, stats->particles, stats->uiItems, stats->glyphs,
+                      stats->bloom ? "on" : "off");
         s += line;
     }
     return s;
