@@ -1,0 +1,143 @@
+// The models in content/Prefabs/Models: each one builds, carries the parts the game moves by
+// name, and stands at the height its kind should have.
+
+#include "platform/core/World.h"
+#include "platform/fx/FxComponents.h"
+#include "platform/fx/FxSystem.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/PrefabLibrary.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+struct ModelWorld {
+    ComponentRegistry registry;
+    World world;
+    PrefabLibrary* prefabs;
+
+    ModelWorld() {
+        Resources::setRoot(DUNGEON_CONTENT_DIR);
+        registerRenderComponents(registry);
+        registerFxComponents(registry);
+        world.addSystem<FxSystem>();
+        prefabs = &world.addSystem<PrefabLibrary>(world, registry);
+    }
+
+    GameObject* place(const std::string& model) {
+        auto placed = prefabs->instantiate("Models/" + model, nullptr, {}, Quat{});
+        return placed ? placed.value() : nullptr;
+    }
+};
+
+// Lowest and highest point of the shapes drawn under `root`, from the corners of each shape's
+// unit bounds (cylinders and capsules are two units tall).
+std::pair<float, float> verticalExtent(const GameObject& root) {
+    float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+    for (MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>()) {
+        float hy = (r->mesh == Primitive::cylinder || r->mesh == Primitive::capsule) ? 1.0f : 0.5f;
+        Mat4 m = r->modelMatrix();
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-hy, hy})
+                for (float z : {-0.5f, 0.5f}) {
+                    float wy = m.transformPoint({x, y, z}).y;
+                    low = std::min(low, wy);
+                    high = std::max(high, wy);
+                }
+    }
+    return {low, high};
+}
+
+const std::vector<std::string> kModels = {
+    "Hero",       "Skeleton", "Archer",    "Monster",  "Lich",  "BossOrge",
+    "BossGolem",  "BossMino", "BossIfrit", "Demon",    "Chest", "Door",
+    "Teleporter", "Npc",      "Crystal",   "GoldPile", "Bat",   "Torch"};
+
+TEST(ModelPrefabs, EveryModelBuildsWithShapes) {
+    ModelWorld w;
+    for (const auto& model : kModels) {
+        GameObject* root = w.place(model);
+        ASSERT_NE(root, nullptr) << model;
+        EXPECT_FALSE(root->getComponentsInChildren<MeshRenderer>().empty()) << model;
+    }
+}
+
+TEST(ModelPrefabs, PartsTheGameMovesAreThere) {
+    ModelWorld w;
+    const std::vector<std::pair<std::string, std::vector<std::string>>> parts = {
+        {"Hero", {"Body", "Head", "ArmL", "ArmR", "Sword", "Sword/SwordPoint"}},
+        {"Skeleton", {"Body", "Head", "Head/Eyes", "Sword", "Shield"}},
+        {"Archer", {"Body", "Head/Eyes", "Bow", "Bow/String", "Bow/Arrow"}},
+        {"Monster", {"Body", "Head/Eyes", "ArmL", "ArmR"}},
+        {"Lich", {"Body", "Head/Eyes", "Staff/Orb", "Staff/Glow"}},
+        {"BossOrge", {"Body", "Head", "Club"}},
+        {"BossGolem", {"Body", "Head/Eyes", "Core"}},
+        {"BossMino", {"Body", "Head/HornL", "Head/HornR", "Axe"}},
+        {"BossIfrit", {"Body", "Head/Eyes", "Fire"}},
+        {"Demon", {"Body", "Head/Eyes", "WingL", "WingR", "Tail", "Trident"}},
+        {"Chest", {"Box", "Lid", "Lock", "Treasure"}},
+        {"Door", {"Leaf", "PostL", "PostR", "Lintel"}},
+        {"Teleporter", {"Ring", "Glow", "Sparks"}},
+        {"Npc", {"Body", "Head", "QuestMark", "Staff/Lantern"}},
+        {"Crystal", {"Gem", "Glow"}},
+        {"Bat", {"Body", "WingL", "WingR", "Head/Eyes"}},
+        {"Torch", {"Flame", "Fire"}}};
+    for (const auto& [model, names] : parts) {
+        GameObject* root = w.place(model);
+        ASSERT_NE(root, nullptr) << model;
+        for (const auto& name : names)
+            EXPECT_NE(root->findChild(name), nullptr) << model << " has no " << name;
+    }
+}
+
+TEST(ModelPrefabs, StandOnTheFloorAtTheirHeight) {
+    ModelWorld w;
+    struct Height {
+        std::string model;
+        float min, max;
+    };
+    for (const auto& [model, min, max] : std::vector<Height>{{"Hero", 1.8f, 2.1f},
+                                                             {"Skeleton", 1.7f, 2.0f},
+                                                             {"Archer", 1.7f, 2.1f},
+                                                             {"Lich", 2.1f, 2.8f},
+                                                             {"Npc", 1.9f, 2.9f},
+                                                             {"Demon", 2.6f, 3.6f},
+                                                             {"BossOrge", 3.0f, 4.0f},
+                                                             {"BossGolem", 3.0f, 4.0f},
+                                                             {"BossMino", 3.0f, 4.0f},
+                                                             {"BossIfrit", 3.5f, 4.4f}}) {
+        GameObject* root = w.place(model);
+        ASSERT_NE(root, nullptr) << model;
+        auto [low, high] = verticalExtent(*root);
+        EXPECT_NEAR(low, 0.0f, 0.06f) << model << " does not stand on the floor";
+        EXPECT_GE(high, min) << model;
+        EXPECT_LE(high, max) << model;
+    }
+}
+
+TEST(ModelPrefabs, ChestLidTurnsAboutTheBackEdgeOfTheBox) {
+    ModelWorld w;
+    GameObject* chest = w.place("Chest");
+    ASSERT_NE(chest, nullptr);
+    GameObject* box = chest->findChild("Box");
+    GameObject* lid = chest->findChild("Lid");
+    ASSERT_TRUE(box && lid);
+    auto* boxShape = box->getComponent<MeshRenderer>();
+    ASSERT_NE(boxShape, nullptr);
+    Vec3 hinge = lid->transform().position();
+    Vec3 boxTopBack =
+        box->transform().position() + Vec3{0, boxShape->size.y * 0.5f, -boxShape->size.z * 0.5f};
+    EXPECT_NEAR(hinge.y, boxTopBack.y, 0.01f);
+    EXPECT_NEAR(hinge.z, boxTopBack.z, 0.01f);
+}
+
+} // namespace
