@@ -71,6 +71,19 @@ bool readName(const Json& j, std::string& out, std::string& err) {
     return true;
 }
 
+bool readTag(const Json& j, std::string& out, std::string& err) {
+    if (!j.is_string()) return err = "expected a tag (a string)", false;
+    out = j.get<std::string>();
+    return true;
+}
+
+bool readLayer(const Json& j, int& out, std::string& err) {
+    if (!j.is_number_integer() || j.get<long long>() < 0 || j.get<long long>() > 31)
+        return err = "expected a layer from 0 to 31", false;
+    out = j.get<int>();
+    return true;
+}
+
 bool readBool(const Json& j, bool& out, std::string& err) {
     if (!j.is_boolean()) return err = "expected true or false", false;
     out = j.get<bool>();
@@ -197,17 +210,10 @@ const KeyRule<ObjectRead> kObjectKeys[] = {
      "Name of the object; paths, the world's find and messages use it. Required, without '/'.",
      [](ObjectRead& o, const Json& j, std::string& err) { return readName(j, o.node.name, err); }},
     {"tag", "Tag the game compares (\"Player\", \"ondrak\"); \"Untagged\" when left out.",
-     [](ObjectRead& o, const Json& j, std::string& err) {
-         if (!j.is_string()) return err = "expected a tag (a string)", false;
-         o.node.tag = j.get<std::string>();
-         return true;
-     }},
+     [](ObjectRead& o, const Json& j, std::string& err) { return readTag(j, o.node.tag, err); }},
     {"layer", "Physics layer from 0 to 31; 0 when left out.",
      [](ObjectRead& o, const Json& j, std::string& err) {
-         if (!j.is_number_integer() || j.get<long long>() < 0 || j.get<long long>() > 31)
-             return err = "expected a layer from 0 to 31", false;
-         o.node.layer = j.get<int>();
-         return true;
+         return readLayer(j, o.node.layer, err);
      }},
     {"active",
      "false makes the object start inactive: its components are created with the scene but not "
@@ -254,6 +260,12 @@ const KeyRule<InstanceRead> kInstanceKeys[] = {
     {"name", "Name of the placed root; the prefab's own when left out.",
      [](InstanceRead& i, const Json& j, std::string& err) {
          return readName(j, i.node.name, err);
+     }},
+    {"tag", "Tag of the placed root; the prefab's own when left out.",
+     [](InstanceRead& i, const Json& j, std::string& err) { return readTag(j, i.node.tag, err); }},
+    {"layer", "Physics layer of the placed root; the prefab's own when left out.",
+     [](InstanceRead& i, const Json& j, std::string& err) {
+         return readLayer(j, i.node.layer, err);
      }},
     {"active", "Whether the placed root starts active; the prefab's choice when left out.",
      [](InstanceRead& i, const Json& j, std::string& err) {

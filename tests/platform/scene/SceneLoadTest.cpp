@@ -123,3 +123,18 @@ TEST_F(SceneLoad, ComponentReferenceListsFileKeysComponentsAndFieldDocs) {
         for (const auto& f : w.registry.find(name)->fields)
             EXPECT_NE(text.find(f.doc), std::string::npos) << name << "." << f.name;
 }
+
+TEST_F(SceneLoad, APrefabInstanceCanTakeItsOwnTagAndLayer) {
+    TempContent content;
+    content.write("Prefabs/Body.json", R"({"name": "Body", "tag": "Model", "layer": 3})");
+    content.write("Scenes/Tagged.json", R"({"objects": [
+        {"prefab": "Body", "name": "player", "tag": "Player", "layer": 8},
+        {"prefab": "Body", "name": "statue"}]})");
+    SceneWorld world;
+    auto roots = SceneLoader::loadAdditive(world.world, world.prefabs, "Tagged");
+    ASSERT_TRUE(roots) << roots.error();
+    EXPECT_EQ(roots.value()[0]->tag(), "Player");
+    EXPECT_EQ(roots.value()[0]->layer(), 8);
+    EXPECT_EQ(roots.value()[1]->tag(), "Model"); // left out: the prefab's own
+    EXPECT_EQ(roots.value()[1]->layer(), 3);
+}
