@@ -106,3 +106,24 @@ public:
     // Cycle of the dungeon; scales enemies, gold and experience.
     std::int32_t gameLevel = 1;
 };
+
+// The twelve characteristics by their field names, in declaration order (the stored order);
+// the stored record and the save tool walk them alike.
+struct NamedCharacteristic {
+    const char* name;
+    CharacteristicRef CharactersClass::*field;
+};
+inline constexpr NamedCharacteristic kNamedCharacteristics[] = {
+    {"attack", &CharactersClass::attack},
+    {"helth", &CharactersClass::helth},
+    {"armor", &CharactersClass::armor},
+    {"accurcy", &CharactersClass::accurcy},
+    {"miner", &CharactersClass::miner},
+    {"jesus", &CharactersClass::jesus},
+    {"medal", &CharactersClass::medal},
+    {"lucky", &CharactersClass::lucky},
+    {"fire", &CharactersClass::fire},
+    {"ice", &CharactersClass::ice},
+    {"electricity", &CharactersClass::electricity},
+    {"death", &CharactersClass::death},
+};

@@ -70,26 +70,6 @@ const MemberType& listType() {
     return type;
 }
 
-// The named characteristics in declaration order, and where each sits in the record.
-struct NamedCharacteristic {
-    const char* name;
-    CharacteristicRef CharactersClass::*field;
-};
-constexpr NamedCharacteristic kNamedCharacteristics[] = {
-    {"attack", &CharactersClass::attack},
-    {"helth", &CharactersClass::helth},
-    {"armor", &CharactersClass::armor},
-    {"accurcy", &CharactersClass::accurcy},
-    {"miner", &CharactersClass::miner},
-    {"jesus", &CharactersClass::jesus},
-    {"medal", &CharactersClass::medal},
-    {"lucky", &CharactersClass::lucky},
-    {"fire", &CharactersClass::fire},
-    {"ice", &CharactersClass::ice},
-    {"electricity", &CharactersClass::electricity},
-    {"death", &CharactersClass::death},
-};
-
 // Stored fields of the record, in declaration order: what each is and where it lives.
 enum class Kind {
     Int32,

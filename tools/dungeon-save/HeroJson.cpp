@@ -40,26 +40,6 @@ Json characteristic(const CharacteristicRef& c) {
                 {"isUp", c->isUp}};
 }
 
-// The named characteristics in declaration order.
-struct Named {
-    const char* name;
-    CharacteristicRef CharactersClass::*field;
-};
-constexpr Named kNamed[] = {
-    {"attack", &CharactersClass::attack},
-    {"helth", &CharactersClass::helth},
-    {"armor", &CharactersClass::armor},
-    {"accurcy", &CharactersClass::accurcy},
-    {"miner", &CharactersClass::miner},
-    {"jesus", &CharactersClass::jesus},
-    {"medal", &CharactersClass::medal},
-    {"lucky", &CharactersClass::lucky},
-    {"fire", &CharactersClass::fire},
-    {"ice", &CharactersClass::ice},
-    {"electricity", &CharactersClass::electricity},
-    {"death", &CharactersClass::death},
-};
-
 // Reads fields of one JSON object, keeping the first fault with the path it was found at.
 class Reader {
 public:
@@ -203,7 +183,7 @@ Json heroToJson(const PlayerClass& p) {
     for (const CharacteristicRef& c : p.characterList)
         characters.push_back(characteristic(c));
     j["characterList"] = std::move(characters);
-    for (const Named& n : kNamed)
+    for (const NamedCharacteristic& n : kNamedCharacteristics)
         j[n.name] = characteristic(p.*n.field);
     j["statePlayerForDialogue"] = static_cast<std::int32_t>(p.statePlayerForDialogue);
     j["itemMeet"] = p.itemMeet;
@@ -257,7 +237,7 @@ std::shared_ptr<PlayerClass> heroFromJson(const Json& json, std::string& error) 
     r.intList("inventoryArtifacte", p->inventoryArtifacte);
     r.intList("currentArtifactes", p->currentArtifactes);
     r.int32("cellArtifactes", p->cellArtifactes);
-    for (const Named& n : kNamed) {
+    for (const NamedCharacteristic& n : kNamedCharacteristics) {
         if (const Json* c = r.field(n.name))
             readCharacteristic(*c, n.name, error, *((*p).*n.field));
     }
