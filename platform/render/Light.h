@@ -1,17 +1,23 @@
 #pragma once
-// The scene's directional light (the sun through the dungeon's ceiling, or torchlight from one
-// side) plus the ambient light. The light shines along its object's forward.
+// Lights of a scene. A directional light (the sun through a broken ceiling) shines along its
+// object's forward and gives the ambient light; point lights (torches, braziers, glowing
+// crystals) light what is within their range, fading to nothing at its edge. The renderer uses
+// the first directional light and the point lights nearest the camera.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
 namespace engine {
 
+enum class LightType { directional, point };
+
 class Light : public Component {
 public:
+    LightType type = LightType::directional;
     Color color{1, 0.95f, 0.85f, 1};
     float intensity = 1.0f;
-    Color ambient{0.25f, 0.25f, 0.3f, 1};
+    float range = 6.0f;                   // point lights: metres to where the light ends
+    Color ambient{0.25f, 0.25f, 0.3f, 1}; // directional lights: light on every surface
 };
 
 } // namespace engine

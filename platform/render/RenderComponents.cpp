@@ -16,7 +16,22 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("background", &Camera::background, "Colour behind everything.")
         .field("depth", &Camera::depth, "Drawing order among cameras.");
     registry.add<Light>("Light")
-        .field("color", &Light::color, "Colour of the light; it shines along the object's forward.")
+        .field("type",
+               std::function<bool(Light&, const Json&, BindContext&, std::string&)>(
+                   [](Light& l, const Json& j, BindContext&, std::string& err) {
+                       std::string t = j.is_string() ? j.get<std::string>() : "";
+                       if (t == "directional")
+                           l.type = LightType::directional;
+                       else if (t == "point")
+                           l.type = LightType::point;
+                       else
+                           return err = "expected \"directional\" or \"point\"", false;
+                       return true;
+                   }),
+               "\"directional\" (along the object's forward, with the ambient light) or \"point\".")
+        .field("range", &Light::range, "Point lights: metres from the light to where it ends.")
+        .field("color", &Light::color,
+               "Colour of the light; a directional one shines along the object's forward.")
         .field("intensity", &Light::intensity, "Brightness multiplier.")
         .field("ambient", &Light::ambient, "Light that reaches every surface.");
     registry.add<MeshRenderer>("MeshRenderer")

@@ -29,15 +29,19 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vWorld;
 void main() {
     vNormal = mat3(transpose(inverse(uModel))) * aNormal;
     vUv = aUv;
-    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProj * world;
 })";
 
 const char* kLitFs = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform sampler2D uTex;
@@ -45,6 +49,10 @@ uniform vec3 uLightDir;
 uniform vec4 uLightColor;
 uniform vec4 uAmbient;
 uniform int uUnlit;
+const int kMaxPointLights = 8;
+uniform int uPointCount;
+uniform vec4 uPointPos[kMaxPointLights];   // xyz position, w range
+uniform vec4 uPointColor[kMaxPointLights]; // rgb colour times intensity
 out vec4 frag;
 void main() {
     vec4 base = uColor * texture(uTex, vUv);
@@ -52,8 +60,14 @@ void main() {
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-        float d = max(dot(n, -uLightDir), 0.0);
-        c = base.rgb * (uAmbient.rgb + uLightColor.rgb * d);
+        vec3 light = uAmbient.rgb + uLightColor.rgb * max(dot(n, -uLightDir), 0.0);
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 toLight = uPointPos[i].xyz - vWorld;
+            float dist = length(toLight);
+            float fade = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+            light += uPointColor[i].rgb * max(dot(n, toLight / max(dist, 1e-4)), 0.0) * fade * fade;
+        }
+        c = base.rgb * light;
     }
     frag = vec4(c + uEmission.rgb * uEmission.a, base.a);
 })";
@@ -328,24 +342,68 @@ void Renderer::render(World& world, Vec2 size) {
     drawUi(world, size);
 }
 
-void Renderer::drawMeshes(World& world, const Mat4& viewProj, Vec3) {
+void Renderer::drawMeshes(World& world, const Mat4& viewProj, Vec3 eye) {
     Vec3 lightDir{0.3f, -1, 0.4f};
     Color lightColor{1, 1, 1, 1}, ambient{0.3f, 0.3f, 0.35f, 1};
+    bool haveSun = false;
+    struct Point {
+        Vec3 position;
+        float range;
+        Color color;
+        float distance;
+    };
+    std::vector<Point> points;
     for (Light* l : world.findComponents<Light>()) {
         if (!l->isActiveAndEnabled()) continue;
-        lightDir = l->transform().forward();
-        lightColor = {l->color.r * l->intensity, l->color.g * l->intensity,
-                      l->color.b * l->intensity, 1};
-        ambient = l->ambient;
-        break;
+        Color c{l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+        if (l->type == LightType::point) {
+            Vec3 p = l->transform().position();
+            points.push_back({p, std::max(l->range, 0.01f), c, distance(p, eye) - l->range});
+        } else if (!haveSun) {
+            haveSun = true;
+            lightDir = l->transform().forward();
+            lightColor = c;
+            ambient = l->ambient;
+        }
     }
+    // The lights that reach nearest the camera matter most on screen.
+    constexpr std::size_t kMaxPointLights = 8;
+    std::sort(points.begin(), points.end(),
+              [](const Point& a, const Point& b) { return a.distance < b.distance; });
+    if (points.size() > kMaxPointLights) points.resize(kMaxPointLights);
+    stats_.pointLights = static_cast<int>(points.size());
     litShader_.use();
     litShader_.set("uViewProj", viewProj);
     litShader_.set("uLightDir", lightDir.normalized());
     litShader_.set("uLightColor", lightColor);
     litShader_.set("uAmbient", ambient);
     litShader_.set("uTex", 0);
+    litShader_.set("uPointCount", static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        std::string at = "[" + std::to_string(i) + "]";
+        const Point& p = points[i];
+        glUniform4f(litShader_.location(("uPointPos" + at).c_str()), p.position.x, p.position.y,
+                    p.position.z, p.range);
+        litShader_.set(("uPointColor" + at).c_str(), p.color);
+    }
     Frustum view(viewProj);
+    struct Seen {
+        MeshRenderer* renderer;
+        Mat4 model;
+        float distance;
+    };
+    std::vector<Seen> seeThrough;
+    auto draw = [&](MeshRenderer& r, const Mat4& model) {
+        const GpuMesh& m = mesh(r.mesh);
+        texture(r.texture)->bind(0);
+        litShader_.set("uModel", model);
+        litShader_.set("uColor", r.color);
+        litShader_.set("uEmission", r.emission);
+        litShader_.set("uUnlit", r.unlit ? 1 : 0);
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.meshes;
+    };
     for (MeshRenderer* r : world.findComponents<MeshRenderer>()) {
         if (!r->isActiveAndEnabled()) continue;
         Mat4 model = r->modelMatrix();
@@ -353,20 +411,27 @@ void Renderer::drawMeshes(World& world, const Mat4& viewProj, Vec3) {
         float scale = 0;
         for (int c = 0; c < 3; ++c)
             scale = std::max(scale, Vec3{model.at(0, c), model.at(1, c), model.at(2, c)}.length());
-        if (!view.intersectsSphere(model.transformPoint({0, 0, 0}),
-                                   boundingRadius(r->mesh) * scale)) {
+        Vec3 centre = model.transformPoint({0, 0, 0});
+        if (!view.intersectsSphere(centre, boundingRadius(r->mesh) * scale)) {
             ++stats_.culled;
             continue;
         }
-        const GpuMesh& m = mesh(r->mesh);
-        texture(r->texture)->bind(0);
-        litShader_.set("uModel", model);
-        litShader_.set("uColor", r->color);
-        litShader_.set("uEmission", r->emission);
-        litShader_.set("uUnlit", r->unlit ? 1 : 0);
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-        ++stats_.meshes;
+        if (r->color.a < 1.0f)
+            seeThrough.push_back({r, model, distance(centre, eye)});
+        else
+            draw(*r, model);
+    }
+    // See-through shapes (ghostly glows, water) go last, farthest first, blended over the rest.
+    if (!seeThrough.empty()) {
+        std::sort(seeThrough.begin(), seeThrough.end(),
+                  [](const Seen& a, const Seen& b) { return a.distance > b.distance; });
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const Seen& s : seeThrough)
+            draw(*s.renderer, s.model);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
 }

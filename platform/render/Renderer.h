@@ -40,6 +40,7 @@ struct BillboardBatch {
 struct RenderStats {
     int meshes = 0;
     int culled = 0; // meshes outside the view, not drawn
+    int pointLights = 0;
     int particles = 0;
     int uiItems = 0;
     int glyphs = 0;

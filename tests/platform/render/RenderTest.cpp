@@ -166,6 +166,38 @@ TEST_F(RenderTest, LightingShadesFacesByTheirAngleToTheLight) {
     EXPECT_LT(at(dark, w / 2, h / 2).r, 40);
 }
 
+TEST_F(RenderTest, PointLightsLightWhatIsInTheirRangeAndSeeThroughShapesBlend) {
+    box({1, 1, 1, 1}, {0, 0, 0}, false);
+    GameObject& sun = world.createObject("sun"); // a sun from behind and almost no ambient
+    auto& s = sun.addComponent<Light>();
+    s.ambient = {0.02f, 0.02f, 0.02f, 1};
+    sun.transform().lookAt(Vec3{0, 0, -1});
+    GameObject& torch = world.createObject("torch");
+    auto& t = torch.addComponent<Light>();
+    t.type = LightType::point;
+    t.color = {1, 0.5f, 0, 1};
+    t.range = 3;
+    torch.transform().setPosition({0, 0, -1.5f}); // a metre in front of the face we see
+    auto lit = draw();
+    EXPECT_EQ(renderer_->stats().pointLights, 1);
+    Pixel face = at(lit, w / 2, h / 2);
+    EXPECT_GT(face.r, 60);
+    EXPECT_GT(face.r, face.g); // the torch's orange
+    EXPECT_LT(face.b, 20);
+    t.range = 0.8f; // no longer reaches the box
+    auto dark = draw();
+    EXPECT_LT(at(dark, w / 2, h / 2).r, 20);
+
+    // A half-transparent red pane in front of the box lets the box show through.
+    t.range = 3;
+    auto& pane = box({1, 0, 0, 0.5f}, {0, 0, -3});
+    pane.size = {3, 3, 0.05f};
+    auto blended = draw();
+    Pixel mixed = at(blended, w / 2, h / 2);
+    EXPECT_GT(mixed.r, 100);
+    EXPECT_GT(mixed.g, 10); // some of the orange-lit box behind
+}
+
 TEST_F(RenderTest, HalfFilledImageCoversHalfItsRect) {
     GameObject& c = canvas();
     GameObject& bar = widget(c, {40, 100, 200, 40}); // canvas units equal pixels here
