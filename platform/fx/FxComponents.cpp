@@ -143,6 +143,15 @@ void registerFxComponents(ComponentRegistry& registry) {
                "Edge of a particle's quad in metres: a number or [min, max] (default 1).")
         .field("startColor", &E::startColor,
                "Colour of new particles: [r, g, b(, a)] or \"#RRGGBB(AA)\" (default white).")
+        .field(
+            "endColor",
+            std::function<bool(E&, const Json&, BindContext&, std::string&)>(
+                [](E& e, const Json& j, BindContext& ctx, std::string& err) {
+                    if (!FieldCodec<Color>::read(j, e.endColor, ctx, err)) return false;
+                    e.colorOverLifetime = true;
+                    return true;
+                }),
+            "Colour particles turn to over their life, from startColor (left out: they keep it).")
         .field("gravity", &E::gravity,
                "Pull downwards in world space, in multiples of 9.81 m/s^2 (default 0).")
         .field("emissionRate", &E::emissionRate,

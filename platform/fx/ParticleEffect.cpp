@@ -126,6 +126,11 @@ void ParticleEffect::move(Particle& p, float dt, Vec3 gravityStep) {
     p.velocity += gravityStep * dt;
     p.position += p.velocity * dt;
     p.age += dt;
+    if (colorOverLifetime && p.lifetime > 0) {
+        float t = clamp01(p.age / p.lifetime);
+        p.color = {lerp(startColor.r, endColor.r, t), lerp(startColor.g, endColor.g, t),
+                   lerp(startColor.b, endColor.b, t), lerp(startColor.a, endColor.a, t)};
+    }
 }
 
 void ParticleEffect::collide(Particle& p, Vec3 worldBefore, const PhysicsWorld& physics) {

@@ -73,6 +73,9 @@ public:
     FloatRange startSpeed{5, 5};
     FloatRange startSize{1, 1};
     Color startColor = Color::white();
+    // Colour a particle turns to by the end of its life (fading sparks, cooling embers), when set.
+    bool colorOverLifetime = false;
+    Color endColor = Color::clear();
     float gravity = 0;       // multiples of 9.81 m/s^2, downwards in world space
     float emissionRate = 10; // particles per second while emitting
     std::vector<ParticleBurst> bursts;

@@ -366,3 +366,21 @@ TEST(ParticleCollision, LayersOutsideTheMaskAreFlownThrough) {
     EXPECT_EQ(e.particleCount(), 3u);
     EXPECT_GT(e.particles()[0].worldPosition.z, 5);
 }
+
+TEST(ParticleColour, TurnsFromStartToEndColourOverItsLife) {
+    Scene s;
+    ParticleEffect& e = s.effect("embers", [](ParticleEffect& e) {
+        e.bursts = {{0, 1}};
+        e.startLifetime = {2, 2};
+        e.startColor = {1, 0.5f, 0, 1};
+        e.endColor = {1, 0.5f, 0, 0};
+        e.colorOverLifetime = true;
+        e.loop = false;
+    });
+    s.run(1.0f);
+    ASSERT_EQ(e.particleCount(), 1u);
+    const Particle& p = e.particles()[0];
+    EXPECT_NEAR(p.color.a, 1 - p.age / 2, 1e-4f); // halfway through its life: half faded
+    EXPECT_NEAR(p.color.a, 0.5f, 0.06f);
+    EXPECT_FLOAT_EQ(p.color.g, 0.5f);
+}
