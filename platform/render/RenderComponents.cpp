@@ -2,6 +2,7 @@
 
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraRig.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -15,6 +16,13 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("farClip", &Camera::farClip, "Farthest distance drawn, metres.")
         .field("background", &Camera::background, "Colour behind everything.")
         .field("depth", &Camera::depth, "Drawing order among cameras.");
+    registry.add<CameraRig>("CameraRig")
+        .field("target", &CameraRig::target, "Path of the object the rig follows (the hero).")
+        .field("offset", &CameraRig::offset, "The rig's place relative to its target, metres.")
+        .field("followSpeed", &CameraRig::followSpeed,
+               "How quickly the rig closes the gap, per second; 0 keeps it on the target.")
+        .field("snapDistance", &CameraRig::snapDistance,
+               "A jump farther than this (a teleport) is taken at once.");
     registry.add<Light>("Light")
         .field("type",
                std::function<bool(Light&, const Json&, BindContext&, std::string&)>(

@@ -77,3 +77,36 @@ TEST(Frustum, KeepsWhatTheCameraCanSeeAndDropsTheRest) {
             << c.center.x << " " << c.center.y << " " << c.center.z << " r " << c.radius;
     }
 }
+
+#include "platform/render/CameraRig.h"
+
+TEST(CameraRig, FollowsItsTargetSmoothlyAndJumpsWithTeleports) {
+    World world;
+    GameObject& hero = world.createObject("player");
+    GameObject& rig = world.createObject("cameras");
+    auto& r = rig.addComponent<CameraRig>();
+    r.target = hero;
+    r.offset = {0, 1, 0};
+    r.followSpeed = 5;
+    r.snapDistance = 10;
+    world.step(0.02f);
+    EXPECT_TRUE(nearlyEqual(rig.transform().position(), {0, 1, 0}, 1e-3f));
+
+    hero.transform().setPosition({2, 0, 0}); // a step: the rig eases after it
+    world.step(0.1f);
+    float x = rig.transform().position().x;
+    EXPECT_GT(x, 0.5f);
+    EXPECT_LT(x, 2.0f);
+    for (int i = 0; i < 60; ++i)
+        world.step(0.05f);
+    EXPECT_TRUE(nearlyEqual(rig.transform().position(), {2, 1, 0}, 1e-2f));
+
+    hero.transform().setPosition({2, 0, 40}); // a teleport: no sweep through the level
+    world.step(0.02f);
+    EXPECT_TRUE(nearlyEqual(rig.transform().position(), {2, 1, 40}, 1e-3f));
+
+    world.setTimeScale(0); // a paused game keeps the view
+    hero.transform().setPosition({3, 0, 40});
+    world.step(0.1f);
+    EXPECT_TRUE(nearlyEqual(rig.transform().position(), {2, 1, 40}, 1e-3f));
+}
