@@ -1,5 +1,6 @@
 #include "app/WindowedRunner.h"
 
+#include "app/ControlLayout.h"
 #include "app/DiagnosticsOverlay.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -209,6 +210,8 @@ int WindowedRunner::run() {
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_->sdlWindow(), &ww, &wh);
         input_.setScreenSize({static_cast<float>(ww), static_cast<float>(wh)});
+        syncControlAreas(world_, window_->drawableSize(),
+                         {static_cast<float>(ww), static_cast<float>(wh)});
         input_.beginFrame(step);
         world_.step(step);
         renderer_->render(world_, window_->drawableSize());
