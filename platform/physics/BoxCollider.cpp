@@ -1,5 +1,6 @@
 #include "platform/physics/BoxCollider.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/physics/BulletMath.h"
 
 #include <algorithm>
@@ -19,6 +20,13 @@ std::unique_ptr<btCollisionShape> BoxCollider::createShape(Vec3 s) {
     float thinnest = std::min({half.x, half.y, half.z});
     box->setMargin(std::min(btScalar(0.04), btScalar(thinnest * 0.5f)));
     return box;
+}
+
+std::optional<OrientedBox> BoxCollider::worldBox() const {
+    const Transform& t = transform();
+    Vec3 s = scale(size, t.lossyScale());
+    return OrientedBox{
+        t.transformPoint(center), t.rotation(), {std::abs(s.x), std::abs(s.y), std::abs(s.z)}};
 }
 
 } // namespace engine

@@ -10,6 +10,8 @@ public:
     // Edge lengths in the object's local space, before its scale.
     Vec3 size = Vec3::one();
 
+    std::optional<OrientedBox> worldBox() const override;
+
 protected:
     std::unique_ptr<btCollisionShape> createShape(Vec3 worldScale) override;
     bool shapeOutdated() const override { return !(size == builtSize_); }

@@ -33,4 +33,15 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::createShape(Vec3 s) {
     }
 }
 
+std::optional<OrientedBox> CapsuleCollider::worldBox() const {
+    const Transform& t = transform();
+    Vec3 s = t.lossyScale();
+    int axis = direction >= 0 && direction <= 2 ? direction : int(y); // as createShape falls back
+    float scale[3] = {std::abs(s.x), std::abs(s.y), std::abs(s.z)};
+    float across = 2 * std::abs(radius) * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+    float size[3] = {across, across, across};
+    size[axis] = std::max(std::abs(height) * scale[axis], across);
+    return OrientedBox{t.transformPoint(center), t.rotation(), {size[0], size[1], size[2]}};
+}
+
 } // namespace engine

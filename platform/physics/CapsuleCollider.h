@@ -19,6 +19,9 @@ public:
     // The local axis the capsule lies along: 0 x, 1 y, 2 z.
     int direction = y;
 
+    // The box around the capsule, long along its axis and turned with the object.
+    std::optional<OrientedBox> worldBox() const override;
+
 protected:
     std::unique_ptr<btCollisionShape> createShape(Vec3 worldScale) override;
     bool shapeOutdated() const override {

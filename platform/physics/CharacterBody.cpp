@@ -92,6 +92,13 @@ std::unique_ptr<btCollisionShape> CharacterBody::createShape(Vec3 s) {
     return std::make_unique<btCapsuleShape>(r, body);
 }
 
+std::optional<OrientedBox> CharacterBody::worldBox() const {
+    Vec3 s = transform().lossyScale();
+    float across = 2 * std::abs(radius) * std::max(std::abs(s.x), std::abs(s.z));
+    float tall = std::max(std::abs(height) * std::abs(s.y), across);
+    return OrientedBox{shapePosition(), Quat::identity(), {across, tall, across}};
+}
+
 Vec3 CharacterBody::shapePosition() const {
     return transform().transformPoint(center);
 }

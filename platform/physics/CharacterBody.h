@@ -27,6 +27,9 @@ public:
     // Steepest ground, in degrees from horizontal, that counts as floor; steeper is wall.
     float slopeLimit = 45.0f;
 
+    // The upright box around the capsule (it never turns with the object).
+    std::optional<OrientedBox> worldBox() const override;
+
     // Moves by `displacement` (world space) as far as the level lets it, sliding along what it
     // meets (up to four slides). Returns the CollisionFlags of what it touched. A displacement
     // that is not finite (NaN, infinity) is logged and taken as no move.

@@ -55,4 +55,23 @@ void Collider::syncTransform() {
     if (physics_) physics_->sync(*this, true);
 }
 
+void Collider::appendWorldTriangles(std::vector<Vec3>& out) const {
+    if (auto box = worldBox()) appendBoxTriangles(*box, out);
+}
+
+void appendBoxTriangles(const OrientedBox& box, std::vector<Vec3>& out) {
+    Mat4 toWorld = box.toWorld();
+    Vec3 h = box.size * 0.5f;
+    Vec3 p[8];
+    for (int i = 0; i < 8; ++i)
+        p[i] = toWorld.transformPoint(
+            {(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
+    // Each face as a quad of corner numbers (bit 0: +x, bit 1: +y, bit 2: +z), counter-clockwise
+    // seen from outside.
+    static constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 4, 6, 2},
+                                         {1, 3, 7, 5}, {2, 6, 7, 3}, {0, 1, 5, 4}};
+    for (const auto& f : kFaces)
+        out.insert(out.end(), {p[f[0]], p[f[1]], p[f[2]], p[f[0]], p[f[2]], p[f[3]]});
+}
+
 } // namespace engine

@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class btCollisionObject;
 class btCollisionShape;
@@ -39,8 +41,27 @@ struct Bounds {
     }
 };
 
+// A box of edge lengths `size` around `center`, turned by `rotation`, in world space.
+struct OrientedBox {
+    Vec3 center;
+    Quat rotation;
+    Vec3 size;
+    // Carries the unit-free box corners (+-size/2 on each axis) into the world.
+    Mat4 toWorld() const { return Mat4::trs(center, rotation, Vec3::one()); }
+};
+
+// Appends the box's 12 triangles, each wound so that (b - a) x (c - a) points out of the box.
+void appendBoxTriangles(const OrientedBox& box, std::vector<Vec3>& out);
+
 class Collider : public Component {
 public:
+    // What the collider is to the navigation mesh built from the level.
+    enum class Navigation {
+        none,     // not part of it
+        walkable, // agents walk on its surfaces where they are flat enough
+        obstacle, // agents walk around it, never on it
+    };
+
     Collider();
     ~Collider() override;
 
@@ -54,6 +75,8 @@ public:
 
     // Authored "enabled": a collider loaded disabled joins the physics world only once enabled.
     bool enabledOnCreate = true;
+    // Whether (and how) the navigation mesh takes this collider's shape.
+    Navigation navigation = Navigation::none;
 
     // Unique per collider, in creation order; ties in query results and the order of trigger
     // notifications are decided by it.
@@ -67,6 +90,18 @@ public:
     // Brings the shape to the object's current pose (and authored sizes) now, instead of at the
     // next physics step; queries made right after moving an object see the move.
     void syncTransform();
+
+    // The solid box the shape fills, at the object's current pose (not the physics world's last
+    // one): a box collider's own box; for spheres, capsules and character bodies the box that
+    // fits around them, turned with the shape. None for a triangle mesh.
+    virtual std::optional<OrientedBox> worldBox() const { return std::nullopt; }
+    // Appends the shape's surface in world space at the object's current pose, three corners per
+    // triangle, wound so that (b - a) x (c - a) points out of the shape (up, for a floor). A box
+    // gives the 12 triangles of its turned and scaled box; a mesh its own triangles, with the
+    // object's scale baked in (a mirroring scale keeps the outward winding); spheres, capsules
+    // and character bodies give the 12 triangles of worldBox(), a coarse stand-in that is enough
+    // for walls and obstacles but would make a flat roof of a ball marked walkable.
+    virtual void appendWorldTriangles(std::vector<Vec3>& out) const;
 
 protected:
     // The shape for the authored sizes at this world scale. Called when the collider joins and

@@ -6,6 +6,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -63,15 +64,21 @@ void MeshCollider::buildCorners() {
     builtVertices_ = vertices.size();
     builtIndices_ = indices.size();
     dirty_ = false;
-    if (primitive == "box") return boxCorners(corners_);
-    if (primitive == "plane") return planeCorners(corners_);
-    if (primitive == "cylinder") return cylinderCorners(corners_);
+    collectCorners(corners_, true);
+}
+
+void MeshCollider::collectCorners(std::vector<Vec3>& out, bool report) const {
+    if (primitive == "box") return boxCorners(out);
+    if (primitive == "plane") return planeCorners(out);
+    if (primitive == "cylinder") return cylinderCorners(out);
     if (!primitive.empty()) {
-        Log::error("object \"", gameObject().name(), "\": mesh collider primitive \"", primitive,
-                   "\" is not \"box\", \"plane\" or \"cylinder\"; it collides with nothing");
+        if (report)
+            Log::error("object \"", gameObject().name(), "\": mesh collider primitive \"",
+                       primitive,
+                       "\" is not \"box\", \"plane\" or \"cylinder\"; it collides with nothing");
         return;
     }
-    if (indices.size() % 3 != 0) {
+    if (report && indices.size() % 3 != 0) {
         Log::error("object \"", gameObject().name(), "\": mesh collider has ", indices.size(),
                    " indices, not a multiple of 3; the last triangle is left out");
     }
@@ -81,12 +88,37 @@ void MeshCollider::buildCorners() {
             inRange = inRange && indices[i + k] >= 0 &&
                       static_cast<std::size_t>(indices[i + k]) < vertices.size();
         if (!inRange) {
-            Log::error("object \"", gameObject().name(), "\": mesh collider triangle ", i / 3,
-                       " names a vertex outside the ", vertices.size(), " given; left out");
+            if (report)
+                Log::error("object \"", gameObject().name(), "\": mesh collider triangle ", i / 3,
+                           " names a vertex outside the ", vertices.size(), " given; left out");
             continue;
         }
         for (std::size_t k = 0; k < 3; ++k)
-            corners_.push_back(vertices[static_cast<std::size_t>(indices[i + k])]);
+            out.push_back(vertices[static_cast<std::size_t>(indices[i + k])]);
+    }
+}
+
+void MeshCollider::appendWorldTriangles(std::vector<Vec3>& out) const {
+    // The shape's own triangles when they are current; otherwise those the fields describe now,
+    // so the level can be read before the collider has joined a physics world.
+    std::vector<Vec3> fresh;
+    const std::vector<Vec3>* local = &corners_;
+    if (shapeOutdated()) {
+        collectCorners(fresh, false);
+        local = &fresh;
+    }
+    const Transform& t = transform();
+    Vec3 s = t.lossyScale();
+    Mat4 pose = Mat4::trs(t.transformPoint(center), t.rotation(), Vec3::one());
+    // A scale that mirrors the mesh turns its triangles inside out; swapping two corners turns
+    // them back.
+    bool mirrored = s.x * s.y * s.z < 0;
+    for (std::size_t i = 0; i + 2 < local->size(); i += 3) {
+        Vec3 a = pose.transformPoint(scale((*local)[i], s));
+        Vec3 b = pose.transformPoint(scale((*local)[i + 1], s));
+        Vec3 c = pose.transformPoint(scale((*local)[i + 2], s));
+        if (mirrored) std::swap(b, c);
+        out.insert(out.end(), {a, b, c});
     }
 }
 

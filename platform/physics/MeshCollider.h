@@ -25,6 +25,7 @@ public:
     void rebuild() { dirty_ = true; }
     // The triangles the current shape was built from, in the object's local space.
     const std::vector<Vec3>& triangleCorners() const { return corners_; }
+    void appendWorldTriangles(std::vector<Vec3>& out) const override;
 
 protected:
     std::unique_ptr<btCollisionShape> createShape(Vec3 worldScale) override;
@@ -35,6 +36,9 @@ protected:
 
 private:
     void buildCorners();
+    // The triangles the authored fields describe, in the object's local space; `report` logs
+    // what is wrong with them.
+    void collectCorners(std::vector<Vec3>& out, bool report) const;
 
     bool dirty_ = true;
     std::string builtPrimitive_;

@@ -8,9 +8,24 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/ComponentRegistry.h"
 
+#include <array>
+#include <string_view>
+
 namespace engine {
 
 namespace {
+
+constexpr std::array<std::string_view, 3> kNavigationNames = {"none", "walkable", "obstacle"};
+
+bool readNavigation(Collider& c, const Json& j, std::string& err) {
+    if (j.is_string())
+        for (std::size_t i = 0; i < kNavigationNames.size(); ++i)
+            if (kNavigationNames[i] == j.get<std::string>()) {
+                c.navigation = static_cast<Collider::Navigation>(i);
+                return true;
+            }
+    return err = "expected \"none\", \"walkable\" or \"obstacle\"", false;
+}
 
 template <class T>
 void addColliderFields(ComponentTypeBuilder<T>& b) {
@@ -24,7 +39,15 @@ void addColliderFields(ComponentTypeBuilder<T>& b) {
                "Reports overlaps (trigger enter, stay, exit) instead of blocking.")
         .field("isStatic", isStatic,
                "Never moved by code: the pose is read once, and static pairs never report.")
-        .field("enabled", enabled, "Whether the collider starts enabled (default true).");
+        .field("enabled", enabled, "Whether the collider starts enabled (default true).")
+        .field("navigation",
+               std::function<bool(T&, const Json&, BindContext&, std::string&)>(
+                   [](T& c, const Json& j, BindContext&, std::string& err) {
+                       return readNavigation(c, j, err);
+                   }),
+               "What the navigation mesh makes of the shape: \"none\" (default, left out), "
+               "\"walkable\" (agents walk on its flat enough surfaces) or \"obstacle\" (agents "
+               "walk around it). Triggers are always left out.");
 }
 
 bool readLayerPairs(std::vector<LayerPair>& out, const Json& j, std::string& err) {

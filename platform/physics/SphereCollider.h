@@ -10,6 +10,9 @@ public:
     // Radius in the object's local space, before its scale.
     float radius = 0.5f;
 
+    // The cube around the sphere, turned with the object.
+    std::optional<OrientedBox> worldBox() const override;
+
 protected:
     std::unique_ptr<btCollisionShape> createShape(Vec3 worldScale) override;
     bool shapeOutdated() const override { return radius != builtRadius_; }

@@ -100,3 +100,26 @@ TEST_F(RegistryTest, PhysicsSettingsSetTheLayerMatrix) {
 }
 
 } // namespace
+
+TEST_F(RegistryTest, NavigationRoleIsReadByName) {
+    struct Case {
+        const char* type;
+        Json value;
+        Collider::Navigation role;
+    };
+    for (const Case& k : {Case{"BoxCollider", "walkable", Collider::Navigation::walkable},
+                          Case{"MeshCollider", "obstacle", Collider::Navigation::obstacle},
+                          Case{"CharacterBody", "none", Collider::Navigation::none}}) {
+        Component* c = nullptr;
+        ASSERT_EQ(load(k.type, {{"navigation", k.value}}, &c), "") << k.type;
+        EXPECT_EQ(static_cast<Collider&>(*c).navigation, k.role) << k.type;
+    }
+    Component* plain = nullptr;
+    ASSERT_EQ(load("SphereCollider", Json::object(), &plain), "");
+    EXPECT_EQ(static_cast<Collider&>(*plain).navigation, Collider::Navigation::none);
+
+    for (const Json& bad : {Json("floor"), Json(1), Json(true)})
+        EXPECT_EQ(load("CapsuleCollider", {{"navigation", bad}}),
+                  "expected \"none\", \"walkable\" or \"obstacle\"")
+            << bad.dump();
+}
