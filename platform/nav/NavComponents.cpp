@@ -64,8 +64,10 @@ void registerNavComponents(ComponentRegistry& registry) {
                "How many agents the crowd can hold at once.")
         .field("buildOnEnable", &NavMeshSurface::buildOnEnable,
                "Builds the navmesh when the surface is enabled (when the scene loads).")
-        .field("childrenOnly", &NavMeshSurface::childrenOnly,
-               "Takes only the sources on this object and its descendants, not the whole scene.");
+        .field(
+            "childrenOnly", &NavMeshSurface::childrenOnly,
+            "Takes only the sources and navigation colliders on this object and its descendants, "
+            "not the whole scene.");
 
     registry.add<NavMeshSource>("NavMeshSource")
         .field("kind", std::function(readKind),

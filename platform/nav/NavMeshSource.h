@@ -1,7 +1,7 @@
 #pragma once
 // Marks scene geometry for the navmesh: a floor box or plane agents walk on, or an obstacle box
-// they walk around. Content puts one next to each collider that should shape the walkable
-// area; the box follows the object's world transform (position, rotation, scale).
+// they walk around, where there is no collider to mark (a collider takes part through its own
+// `navigation` field); the box follows the object's world transform (position, rotation, scale).
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"

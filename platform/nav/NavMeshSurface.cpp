@@ -4,8 +4,35 @@
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/NavMeshWorld.h"
+#include "platform/physics/Collider.h"
+
+#include <vector>
 
 namespace engine {
+
+namespace {
+
+// A collider's shape as the navmesh sees it. Boxes (and the boxes around spheres and capsules)
+// are also filled solid, so a wall standing on a walkable floor leaves no floor inside itself;
+// a mesh gives only its triangles.
+void appendCollider(const Collider& collider, NavGeometry& geometry) {
+    bool walkable = collider.navigation == Collider::Navigation::walkable;
+    if (auto box = collider.worldBox()) {
+        geometry.addBox(box->toWorld(), box->size, walkable);
+        return;
+    }
+    std::vector<Vec3> corners;
+    collider.appendWorldTriangles(corners);
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
+        geometry.addTriangle(corners[i], corners[i + 1], corners[i + 2], walkable);
+}
+
+bool takesPart(const Collider& collider) {
+    return collider.navigation != Collider::Navigation::none && !collider.isTrigger &&
+           collider.enabled() && !collider.gameObject().destroyed();
+}
+
+} // namespace
 
 NavGeometry NavMeshSurface::gather(World& world) const {
     NavGeometry geometry;
@@ -14,6 +41,11 @@ NavGeometry NavMeshSurface::gather(World& world) const {
                      : world.findComponents<NavMeshSource>();
     for (const NavMeshSource* source : sources)
         if (source->enabled() && !source->gameObject().destroyed()) source->appendTo(geometry);
+    std::vector<Collider*> colliders = childrenOnly
+                                           ? gameObject().getComponentsInChildren<Collider>()
+                                           : world.findComponents<Collider>();
+    for (const Collider* collider : colliders)
+        if (takesPart(*collider)) appendCollider(*collider, geometry);
     return geometry;
 }
 
