@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshWorld.h"
 #include "platform/system/Application.h"
 
 #include <filesystem>
@@ -53,6 +54,10 @@ TEST_F(GameAppTest, HeadlessRunOfASceneEndsCleanlyAfterItsFrames) {
     EXPECT_EQ(game.run(), 0);
     EXPECT_EQ(game.world().time().frameCount, 100);
     EXPECT_NE(game.world().find("Main Camera"), nullptr);
+    // The room's floor and walls are marked for navigation: enemies have a mesh to walk.
+    auto* nav = game.world().system<engine::NavMeshWorld>();
+    ASSERT_NE(nav, nullptr);
+    EXPECT_GT(nav->polygonCount(), 0);
     EXPECT_TRUE(fs::exists(dataDir / "settings.db"));
 }
 
