@@ -4,9 +4,12 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/nav/NavMeshWorld.h"
 #include "platform/system/Application.h"
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -90,4 +93,47 @@ TEST_F(GameAppTest, ScreenshotRunWritesTheRenderedFrame) {
         colours.insert(px[i * 3] << 16 | px[i * 3 + 1] << 8 | px[i * 3 + 2]);
     stbi_image_free(px);
     EXPECT_GT(colours.size(), 50u);
+}
+
+namespace {
+// Every object's world pose and every live particle, folded into one number.
+std::uint64_t digest(engine::World& world) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    };
+    std::vector<engine::GameObject*> stack;
+    for (auto& r : world.roots())
+        stack.push_back(r.get());
+    while (!stack.empty()) {
+        engine::GameObject* o = stack.back();
+        stack.pop_back();
+        engine::Vec3 p = o->transform().position();
+        mix(p.x), mix(p.y), mix(p.z);
+        for (auto* fx : o->getComponents<engine::ParticleEffect>())
+            for (const auto& particle : fx->particles())
+                mix(particle.worldPosition.x), mix(particle.worldPosition.y),
+                    mix(particle.worldPosition.z);
+        for (std::size_t i = 0; i < o->childCount(); ++i)
+            stack.push_back(o->child(i));
+    }
+    return h;
+}
+} // namespace
+
+TEST_F(GameAppTest, HeadlessRunsWithTheSameSeedAreTheSameRun) {
+    std::uint64_t first = 0;
+    for (int run = 0; run < 2; ++run) {
+        app::Options o = headless("Showcase", 120);
+        o.seed = 7;
+        app::GameApp game(o, DUNGEON_CONTENT_DIR);
+        ASSERT_EQ(game.run(), 0);
+        std::uint64_t d = digest(game.world());
+        if (run == 0)
+            first = d;
+        else
+            EXPECT_EQ(d, first);
+    }
 }
