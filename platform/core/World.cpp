@@ -252,14 +252,22 @@ void World::step(float dt) {
 
     fixedAccumulator_ += delta;
     if (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime) {
+        // Inside a physics step the clock reads that step's time, so what a step schedules
+        // (a delayed destroy, a cooldown) counts from when it happened, not from the frame's end.
+        const double frameTime = time_.time;
         time_.deltaTime = time_.fixedDeltaTime;
         while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime) {
             fixedAccumulator_ -= time_.fixedDeltaTime;
             time_.fixedTime += time_.fixedDeltaTime;
+            time_.time = time_.fixedTime;
             forEachBehaviour([](Component& c) { c.fixedUpdate(); });
             for (auto& s : systems_)
                 s->fixedStep(*this, time_.fixedDeltaTime);
+            // What a step switched on (a trigger waking a room's enemies) starts before the next
+            // step and the frame's update, not a frame late.
+            runStarts();
         }
+        time_.time = frameTime;
         time_.deltaTime = delta;
     }
 

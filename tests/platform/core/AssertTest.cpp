@@ -95,13 +95,13 @@ TEST_F(RecordedChecks, StartChainThatKeepsGrowingIsReportedAndGoesOnNextFrame) {
     World world;
     int started = 0;
     world.createObject("seed").addComponent<Spreader>(&started);
-    world.step(0.016f);
+    world.step(0.001f); // a frame without a physics step: one pass of starts
     EXPECT_EQ(started, 64);
     ASSERT_EQ(Failures::list().size(), 1u);
     EXPECT_NE(Failures::list()[0].find("keep enabling new components"), std::string::npos);
     ASSERT_FALSE(errors_.empty());
     EXPECT_NE(errors_[0].find("start chain still growing after 64 rounds"), std::string::npos);
     // What waited is started in the next frame, not dropped.
-    world.step(0.016f);
+    world.step(0.001f);
     EXPECT_EQ(started, 128);
 }
