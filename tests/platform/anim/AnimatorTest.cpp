@@ -138,17 +138,15 @@ TEST(AnimationEvents, AnEventNoComponentTakesIsToldOnce) {
                   "events": [{"time": 0.1, "function": "Kick", "int": 1},
                              {"time": 0.2, "function": "Hit", "float": 0.5}]}]
     })"));
-    std::vector<std::string> warnings;
-    Log::setSink([&](LogLevel level, std::string_view line) {
-        if (level >= LogLevel::warning) warnings.emplace_back(line);
-    });
+    testsupport::LogCapture log;
     rig.frames(4, 0.5f); // four loops, each passing both events
-    Log::setSink({});
+    const auto& warnings = log.lines;
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_NE(warnings[0].find("no component has the operation \"Kick\""), std::string::npos)
-        << warnings[0];
-    EXPECT_NE(warnings[1].find("the float 0.5 does not suit EventLog::Hit(int)"), std::string::npos)
-        << warnings[1];
+    EXPECT_NE(warnings[0].text.find("no component has the operation \"Kick\""), std::string::npos)
+        << warnings[0].text;
+    EXPECT_NE(warnings[1].text.find("the float 0.5 does not suit EventLog::Hit(int)"),
+              std::string::npos)
+        << warnings[1].text;
     EXPECT_TRUE(rig.log.calls.empty());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/core/EnumNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "tests/support/LogCapture.h"
 
 #include <any>
 #include <array>
@@ -135,16 +136,6 @@ public:
     void EnemyRef(Ref<Enemy> e) { gCalls.push_back(e ? "enemyref:set" : "enemyref:null"); }
 };
 
-struct LogLines {
-    LogLines() {
-        Log::setSink([this](LogLevel level, std::string_view line) {
-            if (level >= LogLevel::warning) lines.emplace_back(line);
-        });
-    }
-    ~LogLines() { Log::setSink({}); }
-    std::vector<std::string> lines;
-};
-
 } // namespace
 
 TEST(MessageArguments, ReachOperationsTheySuitAndWarnWhenTheySuitNone) {
@@ -209,16 +200,16 @@ TEST(MessageArguments, ReachOperationsTheySuitAndWarnWhenTheySuitNone) {
         World scratch;
         GameObject& o = scratch.createObject("probe");
         o.addComponent<Probe>();
-        LogLines log;
+        testsupport::LogCapture log;
         c.send(o);
         c.send(o); // the second miss is not told again
         if (c.called.empty()) {
             EXPECT_TRUE(gCalls.empty()) << c.what << ": " << gCalls.front();
             ASSERT_EQ(log.lines.size(), 1u) << c.what;
-            EXPECT_NE(log.lines[0].find("\"probe\""), std::string::npos) << log.lines[0];
+            EXPECT_NE(log.lines[0].text.find("\"probe\""), std::string::npos) << log.lines[0].text;
         } else {
             EXPECT_EQ(gCalls, (std::vector<std::string>{c.called, c.called})) << c.what;
-            EXPECT_TRUE(log.lines.empty()) << c.what << ": " << log.lines[0];
+            EXPECT_TRUE(log.lines.empty()) << c.what << ": " << log.lines[0].text;
         }
     }
 }
@@ -230,7 +221,7 @@ TEST(MessageArguments, AMissIsToldOncePerObjectAndOperation) {
     a.addComponent<Probe>();
     GameObject& b = world.createObject("b");
     b.addComponent<Probe>();
-    LogLines log;
+    testsupport::LogCapture log;
     for (int i = 0; i < 3; ++i) {
         a.sendMessage("Int", 0.5f);
         a.sendMessage("Float", "x");
@@ -238,11 +229,12 @@ TEST(MessageArguments, AMissIsToldOncePerObjectAndOperation) {
         a.sendMessage("Misspelt", 1); // nobody has it: not an error for a plain message
     }
     ASSERT_EQ(log.lines.size(), 3u);
-    EXPECT_NE(log.lines[0].find("\"a\": message \"Int\" called nothing: the float 0.5 does not "
-                                "suit Probe::Int(int)"),
-              std::string::npos)
-        << log.lines[0];
-    EXPECT_NE(log.lines[2].find("\"b\""), std::string::npos);
+    EXPECT_NE(
+        log.lines[0].text.find("\"a\": message \"Int\" called nothing: the float 0.5 does not "
+                               "suit Probe::Int(int)"),
+        std::string::npos)
+        << log.lines[0].text;
+    EXPECT_NE(log.lines[2].text.find("\"b\""), std::string::npos);
     EXPECT_EQ(a.sendMessage("Misspelt").operations, 0u);
     EXPECT_EQ(a.sendMessage("Int", 1).called, 1u);
 }

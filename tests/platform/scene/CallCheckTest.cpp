@@ -64,7 +64,7 @@ const Case kCases[] = {
      {}},
     {"ButtonWithAMisspeltOperation",
      {{"Scenes/Room.json", buttonScene(R"([{"target": "/Door", "operation": "Opne"}])")}},
-     {"Scenes/Room.json: Menu/Play: component \"Button\": field \"onClick\": [0]: ",
+     {"Scenes/Room.json:", "Menu/Play: component \"Button\": field \"onClick\": [0]: ",
       "no component of \"/Door\" has the operation \"Opne\""}},
     {"ButtonWhoseArgumentTheOperationCannotTake",
      {{"Scenes/Room.json", buttonScene(R"([{"target": "/Door", "operation": "Open"},
@@ -85,7 +85,7 @@ const Case kCases[] = {
     {"EventWithAMisspeltOperation",
      {{"Scenes/Room.json", kAnimatedGate},
       {"Animations/Knight.json", knight(R"({"time": 0.4, "function": "Damag", "int": 3})")}},
-     {"Scenes/Room.json: Hall/Gate: component \"Animator\": field \"controller\": ",
+     {"Scenes/Room.json:", "Hall/Gate: component \"Animator\": field \"controller\": ",
       "Animations/Knight.json: state \"attack\": event \"Damag\" at 0.4 s: no component of "
       "\"Gate\" has that operation"}},
     {"EventWhoseArgumentTheOperationCannotTake",
@@ -121,7 +121,6 @@ TEST_P(SceneCallChecks, TellTheFileAndPlaceOfACallThatCouldNeverHappen) {
     w.registry.add<Gate>("Gate");
     registerUiComponents(w.registry);
     registerAnimComponents(w.registry);
-    ErrorLog log;
 
     auto result = SceneLoader::loadAdditive(w.world, w.prefabs, "Room");
     AnimatorController::clearCache();
