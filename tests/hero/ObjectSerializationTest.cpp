@@ -1,13 +1,11 @@
 #include "hero/ObjectSerialization.h"
 
 #include "HeroTestSupport.h"
-#include "RefusingDisk.h"
 #include "platform/serial/Base64.h"
 #include "platform/serial/Nrbf.h"
 #include "platform/system/Notices.h"
-
-#include <filesystem>
-#include <unistd.h>
+#include "tests/support/RefusingDisk.h"
+#include "tests/support/TempDir.h"
 
 using herotest::fixture;
 using herotest::HeroTest;
@@ -387,10 +385,8 @@ TEST(ObjectSerializationDamage, EveryDamagedByteIsLoadedOrRefused) {
 // A save point on a disk that refuses the write: the save reports it, the player is told why,
 // the record saved before stays whole, and the next save point, with room again, saves.
 TEST_F(HeroTest, ASaveTheDiskRefusesIsReportedAndTheLastGoodRecordStays) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("dungeon-refused-save-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    storagetest::RefusingDisk disk;
+    testsupport::TempDir dir("refused-save");
+    testsupport::RefusingDisk disk;
     auto file = engine::StoredSettings::open(dir / "settings.db");
     ASSERT_TRUE(file);
     engine::StoredSettings::setCurrent(file.get());
@@ -428,6 +424,4 @@ TEST_F(HeroTest, ASaveTheDiskRefusesIsReportedAndTheLastGoodRecordStays) {
 
     engine::Notices::reset();
     engine::StoredSettings::setCurrent(nullptr);
-    file.reset();
-    std::filesystem::remove_all(dir);
 }

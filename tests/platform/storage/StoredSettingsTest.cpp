@@ -1,8 +1,8 @@
 #include "platform/storage/StoredSettings.h"
 
-#include "RefusingDisk.h"
 #include "platform/core/Log.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RefusingDisk.h"
 #include "tests/support/TempDir.h"
 
 #include <csignal>
@@ -421,7 +421,7 @@ TEST(StoredSettingsDataDir, FollowsXdgThenHome) {
 // A write the disk refuses reaches the caller as not done, with the reason, and leaves the value
 // stored before; once the disk takes writes again, so does the store.
 TEST_F(StoredSettingsTest, ARefusedWriteIsReportedAndTheOldValueStays) {
-    storagetest::RefusingDisk disk;
+    testsupport::RefusingDisk disk;
     auto s = openStore();
     ASSERT_TRUE(s->setString("GameSave", "the last good record"));
     ASSERT_TRUE(s->setInt("QUEST", 3));
@@ -461,7 +461,7 @@ TEST_F(StoredSettingsTest, AFolderThatCannotBeWrittenStillGivesTheStoredState) {
                           Case{"full disk, file to set up", true, false, true, "the disk is full"},
                           Case{"read-only folder", false, true, false, "read-only"}}) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir);
+        fs::remove(file);
         {
             auto s = openStore();
             ASSERT_TRUE(s->setString("GameSave", "the saved hero"));
@@ -475,7 +475,7 @@ TEST_F(StoredSettingsTest, AFolderThatCannotBeWrittenStillGivesTheStoredState) {
         }
         const std::string before = readFile(file);
 
-        storagetest::RefusingDisk disk;
+        testsupport::RefusingDisk disk;
         disk.full = c.full;
         disk.readOnly = c.readOnly;
         LogCapture log;
@@ -484,7 +484,8 @@ TEST_F(StoredSettingsTest, AFolderThatCannotBeWrittenStillGivesTheStoredState) {
         ASSERT_TRUE(s) << error;
         if (c.readOnly || c.fresh) {
             EXPECT_NE(s->readOnlyReason().find(c.reason), std::string::npos) << s->readOnlyReason();
-            EXPECT_TRUE(log.contains("was refused")) << (log.lines.empty() ? "" : log.lines[0]);
+            EXPECT_TRUE(log.contains("was refused"))
+                << (log.lines.empty() ? "" : log.lines[0].text);
             EXPECT_TRUE(log.contains("nothing will be saved"));
         }
         EXPECT_FALSE(log.contains("attempt to write a readonly database"));
@@ -503,7 +504,7 @@ TEST_F(StoredSettingsTest, AFolderThatCannotBeWrittenStillGivesTheStoredState) {
 
 // With nothing to read either, the game still starts: an empty store that saves nothing.
 TEST_F(StoredSettingsTest, ANewStoreOnADiskThatRefusesWritesStartsEmptyAndSavesNothing) {
-    storagetest::RefusingDisk disk;
+    testsupport::RefusingDisk disk;
     disk.readOnly = true;
     fs::create_directories(dir);
     LogCapture log;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <sqlite3.h>
 
-namespace storagetest {
+namespace testsupport {
 
 class RefusingDisk {
 public:
@@ -134,4 +134,4 @@ private:
     sqlite3_vfs vfs_{};
 };
 
-} // namespace storagetest
+} // namespace testsupport
