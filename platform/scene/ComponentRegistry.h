@@ -11,9 +11,11 @@
 // Field types are read by FieldCodec<T>; specialise it for a new type of authored value.
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/EnumField.h"
 
 #include <cctype>
 #include <cmath>
@@ -23,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -88,10 +91,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static_assert(NamedEnum<T>, "an enumeration field needs EnumNames<E> beside its enum");
     static bool read(const Json& j, T& out, BindContext&, std::string& err) {
-        if (!j.is_number_integer()) return err = "expected the enumeration's number", false;
-        out = static_cast<T>(j.get<long long>());
-        return true;
+        return readEnum(j, out, err);
     }
 };
 
@@ -264,17 +266,46 @@ struct ComponentType {
     }
 };
 
+namespace detail {
+// The member's own name, from the compiler's spelling of the template: "&engine::Light::range"
+// gives "range".
+template <auto Member>
+constexpr std::string_view memberName() {
+    std::string_view f = __PRETTY_FUNCTION__;
+    const std::size_t from = f.find("Member = &");
+    if (from == std::string_view::npos) return {};
+    f.remove_prefix(from + 10);
+    f = f.substr(0, f.find_first_of(";]"));
+    const std::size_t colons = f.rfind("::");
+    return colons == std::string_view::npos ? f : f.substr(colons + 2);
+}
+} // namespace detail
+
 template <class T>
 class ComponentTypeBuilder {
 public:
     explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
 
-    template <class F>
-    ComponentTypeBuilder& field(std::string name, F T::*member, std::string doc) {
+    // A field named after the member, which may be declared in a base class of T:
+    //   .field<&Light::range>("Point lights: metres from the light to where it ends.")
+    template <auto Member>
+    ComponentTypeBuilder& field(std::string doc) {
+        constexpr std::string_view name = detail::memberName<Member>();
+        static_assert(!name.empty(), "the compiler did not spell the member's name");
+        return field(std::string(name), Member, std::move(doc));
+    }
+    // A field under a name of its own; an enumeration's names are added to its doc line.
+    template <class F, class B>
+    ComponentTypeBuilder& field(std::string name, F B::*member, std::string doc) {
+        static_assert(!std::is_function_v<F>, "fields are data members, not operations");
+        static_assert(std::is_base_of_v<B, T>, "the field belongs to another class");
+        if constexpr (NamedEnum<F>)
+            doc += (doc.empty() ? "One of " : " One of ") + enumChoices<F>() + ".";
         type_.fields.push_back(
             {std::move(name), std::move(doc),
              [member](Component& c, const Json& j, BindContext& ctx, std::string& err) {
-                 return FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx, err);
+                 B& object = static_cast<T&>(c);
+                 return FieldCodec<F>::read(j, object.*member, ctx, err);
              }});
         return *this;
     }
