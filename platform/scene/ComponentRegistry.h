@@ -1,13 +1,18 @@
 #pragma once
 // The component registry: every component class that scene files may name registers here with
 // the authored fields it accepts, each with a doc line (the content format is documented where it
-// is parsed). Registration is explicit, per subsystem (registerPhysicsComponents(registry) and so
-// on), so nothing depends on static initialisers surviving the linker.
+// is parsed, and `dungeon --list-components` prints it). Registration is explicit, per subsystem
+// (registerPhysicsComponents(registry) and so on), so nothing depends on static initialisers
+// surviving the linker.
 //
 //   registry.add<BoxCollider>("BoxCollider")
-//       .field("size", &BoxCollider::size, "Edge lengths of the box in metres.")
-//       .field("isTrigger", &BoxCollider::isTrigger, "Reports overlaps instead of blocking.");
+//       .field<&BoxCollider::size>("Edge lengths of the box in metres.")
+//       .field<&Collider::isTrigger>("Reports overlaps instead of blocking.")  // a base's field
+//       .field("enabled", &Collider::enabledOnCreate, "Starts enabled.");      // a name of its own
 //
+// A field takes its member's name unless given another, so the name is written once; its doc line
+// is written here, once, not again beside the member. An enumeration field reads the names of
+// EnumNames<E> (or a number the enumeration has) and lists them in its doc line.
 // Field types are read by FieldCodec<T>; specialise it for a new type of authored value.
 
 #include "platform/core/Component.h"
@@ -309,10 +314,11 @@ public:
              }});
         return *this;
     }
-    // A field read by hand, for values that need more than a codec.
-    ComponentTypeBuilder&
-    field(std::string name, std::function<bool(T&, const Json&, BindContext&, std::string&)> read,
-          std::string doc) {
+    // A field read by hand, for values that need more than a codec: any function or lambda
+    // bool(T&, const Json&, BindContext&, std::string& error).
+    template <class Read>
+        requires std::is_invocable_r_v<bool, Read, T&, const Json&, BindContext&, std::string&>
+    ComponentTypeBuilder& field(std::string name, Read read, std::string doc) {
         type_.fields.push_back({std::move(name), std::move(doc),
                                 [read = std::move(read)](Component& c, const Json& j,
                                                          BindContext& ctx, std::string& err) {

@@ -47,7 +47,15 @@ ComponentRegistry batRegistry() {
         .field<&Bat::mood>("How it meets the hero.")
         .field<&Bat::wingSpan>("Metres from tip to tip.")
         .field("temper", &Creature::mood, "The same, under another name.")
-        .field<&Bat::moods>("Moods it passes through.");
+        .field<&Bat::moods>("Moods it passes through.")
+        .field(
+            "span",
+            [](Bat& bat, const Json& j, BindContext&, std::string& err) {
+                if (!j.is_number() || j.get<double>() <= 0) return err = "a length above 0", false;
+                bat.wingSpan = j.get<float>();
+                return true;
+            },
+            "Wing span, read by hand.");
     return registry;
 }
 
@@ -74,7 +82,8 @@ TEST(FieldBinding, FieldsAreNamedAfterTheirMembersBaseClassOnesIncluded) {
     std::vector<std::string> names;
     for (const auto& f : type->fields)
         names.push_back(f.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"helth", "mood", "wingSpan", "temper", "moods"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"helth", "mood", "wingSpan", "temper", "moods", "span"}));
 
     std::unique_ptr<Component> c;
     ASSERT_EQ(read(registry, "helth", 25, &c), "");
@@ -83,6 +92,9 @@ TEST(FieldBinding, FieldsAreNamedAfterTheirMembersBaseClassOnesIncluded) {
     EXPECT_EQ(static_cast<Bat&>(*c).mood, Mood::wary);
     ASSERT_EQ(read(registry, "wingSpan", 0.5, &c), "");
     EXPECT_EQ(static_cast<Bat&>(*c).wingSpan, 0.5f);
+    ASSERT_EQ(read(registry, "span", 2, &c), "");
+    EXPECT_EQ(static_cast<Bat&>(*c).wingSpan, 2.0f);
+    EXPECT_EQ(read(registry, "span", -1), "a length above 0");
 }
 
 TEST(FieldBinding, EnumerationsReadByNameOrByANumberTheyHave) {
