@@ -111,8 +111,6 @@ TEST(AudioClip, BrokenWavIsRefusedWithAReason) {
 }
 
 TEST(AudioClip, ContentClipsLoadOnceAndMissingOnesNameThePath) {
-    Resources::setRoot(DUNGEON_CONTENT_DIR);
-    AudioClip::clearCache();
     AudioClipRef click = AudioClip::load("Sounds/ui_click");
     ASSERT_TRUE(click);
     EXPECT_EQ(click->name(), "Sounds/ui_click");
