@@ -62,6 +62,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         self = world_.detachRoot(*this);
     }
     parent_ = parent;
+    transform_.parentChanged();
     if (parent) {
         parent->children_.push_back(std::move(self));
     } else {
