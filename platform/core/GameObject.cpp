@@ -55,6 +55,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     std::unique_ptr<GameObject> self = world_.takeOut(*this);
     if (!self) return;
     parent_ = parent;
+    transform_.parentChanged();
     if (parent) {
         self->slot_ = parent->children_.size();
         parent->children_.push_back(std::move(self));
