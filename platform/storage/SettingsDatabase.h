@@ -15,8 +15,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -50,6 +52,9 @@ public:
     void remove(std::string_view key);
     void removeAll();
     std::vector<std::string> keys();
+    // Stores every (key, text) pair in one committed transaction: all of them or, on a failure
+    // (logged), none. False on a failure.
+    bool writeTexts(std::span<const std::pair<std::string_view, std::string_view>> entries);
 
 private:
     explicit SettingsDatabase(std::filesystem::path file);
