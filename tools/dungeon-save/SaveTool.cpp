@@ -140,9 +140,9 @@ int store(const Command& c, std::istream& in, std::ostream& out, std::ostream& e
     const std::string previous = hadHero ? settings->getString(key) : std::string();
     std::vector<std::pair<std::string_view, std::string_view>> writes = {{key, *text}};
     if (hadHero) writes.emplace_back(kPreviousSaveKey, previous);
-    if (!settings->setStrings(writes)) {
-        err << "dungeon-save: the hero could not be saved in " << dir.string()
-            << " (the write was refused; nothing was changed)\n";
+    if (auto written = settings->setStrings(writes); !written) {
+        err << "dungeon-save: the hero could not be saved in " << dir.string() << ": "
+            << written.reason << "; nothing was changed\n";
         return kFailed;
     }
     out << "saved \"" << hero->name << "\", level " << hero->playerLevel << ", in " << dir.string();
