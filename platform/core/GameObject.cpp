@@ -66,6 +66,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         if (!self) return;
     }
     parent_ = parent;
+    transform_.parentChanged();
     if (parent) {
         parent->children_.push_back(std::move(self));
     } else {
