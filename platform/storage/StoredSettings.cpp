@@ -157,4 +157,9 @@ std::vector<std::string> StoredSettings::keys() const {
     return database_->keys();
 }
 
+WriteResult
+StoredSettings::setStrings(std::span<const std::pair<std::string_view, std::string_view>> entries) {
+    return database_->writeTexts(entries);
+}
+
 } // namespace engine
