@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -25,12 +26,70 @@ bool fail(std::string* error, std::string message) {
     return false;
 }
 
+// Rates a WAV clip may declare. Below the lower bound every source frame would become dozens of
+// mixed ones (a header claiming 1 Hz turns a few kilobytes into hundreds of megabytes); above the
+// upper one no recording equipment writes.
+constexpr std::uint32_t kMinWavRate = 1000;
+constexpr std::uint32_t kMaxWavRate = 384000;
+// Clips are held decoded in memory (384 KB a second at the mix format); ten minutes is far
+// beyond any effect or voice line and keeps one clip under a quarter of a gigabyte.
+constexpr std::uint64_t kMaxClipSeconds = 600;
+
+bool checkRate(std::uint64_t rate, std::string* error) {
+    if (rate >= kMinWavRate && rate <= kMaxWavRate) return true;
+    return fail(error, "the sample rate in the fmt chunk is " + std::to_string(rate) +
+                           " Hz; clips are read at " + std::to_string(kMinWavRate) + "-" +
+                           std::to_string(kMaxWavRate) + " Hz");
+}
+
+std::uint32_t readU32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+std::string chunkName(const unsigned char* id) {
+    std::string name(reinterpret_cast<const char*>(id), 4);
+    for (char& c : name)
+        if (c < 0x20 || c > 0x7e) c = '?';
+    return name;
+}
+
+// Walks the RIFF chunks before the decoder sees them: the decoder allocates whatever a chunk
+// header declares, so a 44-byte file claiming a gigabyte of samples would get its gigabyte.
+// Files that are not RIFF/WAVE at all are left to the decoder to refuse.
+bool checkWavChunks(std::span<const unsigned char> bytes, std::string* error) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return true;
+    std::size_t at = 12;
+    while (bytes.size() - at >= 8) {
+        const unsigned char* header = bytes.data() + at;
+        const std::uint32_t length = readU32(header + 4);
+        const std::size_t left = bytes.size() - at - 8;
+        const std::string name = chunkName(header);
+        if (length > left)
+            return fail(error, "the \"" + name + "\" chunk declares " + std::to_string(length) +
+                                   " bytes but the file has " + std::to_string(left) +
+                                   " after its header");
+        if (name == "fmt " && length >= 8 && !checkRate(readU32(header + 12), error)) return false;
+        // Chunks are padded to an even length.
+        at += 8 + std::size_t(length) + (length & 1u);
+        if (at > bytes.size()) break;
+    }
+    return true;
+}
+
 // Resamples and remixes whatever SDL decoded into stereo float frames at the mix rate.
 bool convert(const SDL_AudioSpec& wav, const Uint8* data, Uint32 length, std::vector<float>& out,
              std::string* error) {
     const int frameBytes = int(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
     if (frameBytes <= 0 || wav.freq <= 0) return fail(error, "the file has no sample format");
+    if (!checkRate(std::uint64_t(wav.freq), error)) return false;
     const auto frames = std::uint64_t(length) / std::uint64_t(frameBytes);
+    if (frames > kMaxClipSeconds * std::uint64_t(wav.freq))
+        return fail(error,
+                    "the data chunk holds " + std::to_string(frames / std::uint64_t(wav.freq)) +
+                        " s of sound; clips are at most " + std::to_string(kMaxClipSeconds) + " s");
     const auto wanted = std::size_t((frames * kMixSampleRate + std::uint64_t(wav.freq) / 2) /
                                     std::uint64_t(wav.freq));
     SDL_AudioStream* stream = SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_F32SYS,
@@ -60,6 +119,7 @@ bool convert(const SDL_AudioSpec& wav, const Uint8* data, Uint32 length, std::ve
 AudioClipRef AudioClip::fromWav(std::string name, std::span<const unsigned char> bytes,
                                 std::string* error) {
     if (bytes.empty()) return fail(error, "empty file"), nullptr;
+    if (!checkWavChunks(bytes, error)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return fail(error, SDL_GetError()), nullptr;
     SDL_AudioSpec wav{};

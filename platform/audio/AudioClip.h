@@ -20,8 +20,10 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
 public:
-    // Decodes a WAV file held in memory (PCM 8/16/24/32-bit, float, ADPCM; any rate, mono or
-    // stereo) and converts it to the mixer's format. Null with `error` set when it cannot.
+    // Decodes a WAV file held in memory (PCM 8/16/24/32-bit, float, ADPCM; 1-384 kHz, mono or
+    // stereo, up to ten minutes) and converts it to the mixer's format. Null with `error` set,
+    // naming the chunk or field at fault, when it cannot; a header that declares more than the
+    // file holds is refused before anything is allocated for it.
     static AudioClipRef fromWav(std::string name, std::span<const unsigned char> bytes,
                                 std::string* error = nullptr);
     // A clip from samples already in the mixer's layout: interleaved stereo frames.

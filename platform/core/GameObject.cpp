@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -56,10 +57,13 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         auto& siblings = parent_->children_;
         auto it = std::find_if(siblings.begin(), siblings.end(),
                                [&](auto& c) { return c.get() == this; });
+        DUNGEON_ASSERT(it != siblings.end(), "object \"", name_, "\" is missing from its parent");
+        if (it == siblings.end()) return;
         self = std::move(*it);
         siblings.erase(it);
     } else {
         self = world_.detachRoot(*this);
+        if (!self) return;
     }
     parent_ = parent;
     if (parent) {

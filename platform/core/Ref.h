@@ -3,6 +3,8 @@
 // token; a Ref keeps a weak view of it, so a destroyed object reads as null instead of as freed
 // memory. Refs are what components keep across frames and scene loads.
 
+#include "platform/core/Assert.h"
+
 #include <memory>
 #include <type_traits>
 
@@ -36,7 +38,11 @@ public:
     // The object, or null once it has been destroyed.
     T* get() const { return token_.expired() ? nullptr : object_; }
     T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T& operator*() const {
+        T* object = get();
+        DUNGEON_ASSERT(object, "a reference to a destroyed object is read");
+        return *object;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }

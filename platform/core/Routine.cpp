@@ -183,7 +183,8 @@ bool RoutineScheduler::ready(const Routine::promise_type& p) const {
 
 bool RoutineScheduler::step(std::size_t index) {
     Routine::Handle h = leaf(entries_[index].root);
-    if (!ready(h.promise())) return false;
+    // A condition may end this very routine (by switching its owner off): it then stays ended.
+    if (!ready(h.promise()) || entries_[index].stopped) return false;
     ++depth_;
     h.resume();
     // A finished child hands control back to its parent in the same frame.
@@ -204,21 +205,32 @@ bool RoutineScheduler::step(std::size_t index) {
 void RoutineScheduler::resumeReady() {
     // Routines started while this runs have already taken their first step and wait for a later
     // frame, so only the entries present now are visited.
+    // Conditions run game code too (they may switch objects off, start and stop routines), so
+    // the whole walk counts as running: nothing is taken out of the list until it is over.
+    ++depth_;
     std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (entries_[i].stopped) continue;
         if (step(i)) entries_[i].stopped = true;
     }
+    --depth_;
     if (depth_ == 0) collect();
 }
 
 void RoutineScheduler::collect() {
-    auto it = std::stable_partition(entries_.begin(), entries_.end(),
-                                    [](const Entry& e) { return !e.stopped; });
-    std::vector<Entry> dead(it, entries_.end());
-    entries_.erase(it, entries_.end());
-    for (auto& e : dead)
-        destroyChain(e.root);
+    // Freeing a routine's frame runs its locals' destructors, which may stop more routines:
+    // those are freed in the next round rather than from inside this one.
+    ++depth_;
+    while (true) {
+        auto it = std::stable_partition(entries_.begin(), entries_.end(),
+                                        [](const Entry& e) { return !e.stopped; });
+        if (it == entries_.end()) break;
+        std::vector<Entry> dead(it, entries_.end());
+        entries_.erase(it, entries_.end());
+        for (auto& e : dead)
+            destroyChain(e.root);
+    }
+    --depth_;
 }
 
 } // namespace engine

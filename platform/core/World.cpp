@@ -1,5 +1,6 @@
 #include "platform/core/World.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -40,6 +41,9 @@ void World::attachRoot(std::unique_ptr<GameObject> object) {
 std::unique_ptr<GameObject> World::detachRoot(GameObject& object) {
     auto it =
         std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
+    DUNGEON_ASSERT(it != roots_.end(), "object \"", object.name(),
+                   "\" is not a root of this world");
+    if (it == roots_.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     roots_.erase(it);
     return owned;
@@ -209,8 +213,11 @@ void World::forEachBehaviour(Fn fn) {
 }
 
 void World::runStarts() {
-    // start() may enable more components; those start in the same pass.
-    for (int guard = 0; guard < 64 && !startPending_.empty(); ++guard) {
+    // start() may enable more components; those start in the same frame. A chain that is still
+    // growing after this many rounds is a start that keeps enabling new components: the rest
+    // waits for the next frame, and the chain is reported.
+    constexpr int kStartRounds = 64;
+    for (int round = 0; round < kStartRounds && !startPending_.empty(); ++round) {
         std::vector<Ref<Component>> pending;
         pending.swap(startPending_);
         for (auto& ref : pending) {
@@ -220,6 +227,15 @@ void World::runStarts() {
             c->start();
         }
     }
+    if (startPending_.empty()) return;
+    const Component* next = nullptr;
+    for (auto& ref : startPending_)
+        if ((next = ref.get())) break;
+    std::string where = next ? "\"" + next->gameObject().name() + "\"" : std::string("(gone)");
+    Log::error("start chain still growing after ", kStartRounds, " rounds (next on object ", where,
+               "): ", startPending_.size(), " components start next frame");
+    DUNGEON_ASSERT(false, "start() calls keep enabling new components (next on object ", where,
+                   ")");
 }
 
 void World::step(float dt) {
@@ -236,14 +252,22 @@ void World::step(float dt) {
 
     fixedAccumulator_ += delta;
     if (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime) {
+        // Inside a physics step the clock reads that step's time, so what a step schedules
+        // (a delayed destroy, a cooldown) counts from when it happened, not from the frame's end.
+        const double frameTime = time_.time;
         time_.deltaTime = time_.fixedDeltaTime;
         while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime) {
             fixedAccumulator_ -= time_.fixedDeltaTime;
             time_.fixedTime += time_.fixedDeltaTime;
+            time_.time = time_.fixedTime;
             forEachBehaviour([](Component& c) { c.fixedUpdate(); });
             for (auto& s : systems_)
                 s->fixedStep(*this, time_.fixedDeltaTime);
+            // What a step switched on (a trigger waking a room's enemies) starts before the next
+            // step and the frame's update, not a frame late.
+            runStarts();
         }
+        time_.time = frameTime;
         time_.deltaTime = delta;
     }
 

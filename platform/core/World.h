@@ -2,7 +2,8 @@
 // A world holds the live objects of the loaded scenes and runs their frames:
 //   1. time advances (scaled by the time scale, capped by maximumDeltaTime)
 //   2. pending start() calls
-//   3. physics steps of 0.02 s for the time accumulated: fixedUpdate, then each system's step
+//   3. physics steps of 0.02 s for the time accumulated: fixedUpdate, then each system's step,
+//      then start() of what the step enabled; the clock reads the step's time meanwhile
 //   4. update()                5. timed sequences whose wait is over
 //   6. systems' update         7. lateUpdate(), then systems' lateUpdate
 //   8. objects destroyed during the frame go away

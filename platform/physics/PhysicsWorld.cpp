@@ -271,14 +271,13 @@ void PhysicsWorld::detach(Collider& c, bool notify) {
     auto keep = std::remove_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) {
         if (p.a != c.id() && p.b != c.id()) return false;
         // A pair found this step whose enter nobody has heard yet ends unheard.
-        if (p.announced) ended.push_back(p);
+        if (p.firstHeard || p.secondHeard) ended.push_back(p);
         return true;
     });
     pairs_.erase(keep, pairs_.end());
     if (!notify) return;
     for (const Pair& p : ended)
-        if (Collider* a = p.first.get())
-            if (Collider* b = p.second.get()) deliver(Notice::exit, *a, *b);
+        deliver(Notice::exit, p);
 }
 
 void PhysicsWorld::sync(Collider& c, bool readPose) {
@@ -376,7 +375,8 @@ void PhysicsWorld::step() {
         } else if (i == pairs_.size() || now[j] < pairs_[i]) {
             events.push_back({Notice::enter, now[j++]});
         } else {
-            now[j].announced = pairs_[i].announced;
+            now[j].firstHeard = pairs_[i].firstHeard;
+            now[j].secondHeard = pairs_[i].secondHeard;
             events.push_back({Notice::stay, now[j++]});
             ++i;
         }
@@ -385,15 +385,8 @@ void PhysicsWorld::step() {
 
     // Handlers may enable, disable or move colliders; a collider leaving the world meanwhile has
     // already sent its exits, so its later enter or stay is dropped.
-    for (const Event& e : events) {
-        Collider* a = e.pair.first.get();
-        Collider* b = e.pair.second.get();
-        if (!a || !b) continue;
-        if (e.notice != Notice::exit && !touching(*a, *b)) continue;
-        if (e.notice == Notice::enter)
-            std::lower_bound(pairs_.begin(), pairs_.end(), e.pair)->announced = true;
-        deliver(e.notice, *a, *b);
-    }
+    for (const Event& e : events)
+        deliver(e.notice, e.pair);
 }
 
 bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
@@ -403,12 +396,30 @@ bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
     return std::binary_search(pairs_.begin(), pairs_.end(), key);
 }
 
-void PhysicsWorld::deliver(Notice notice, Collider& a, Collider& b) {
-    Ref<Collider> ra = a, rb = b;
-    notifyObject(a.gameObject(), a, b, notice);
-    if (!ra || !rb) return;
-    if (notice != Notice::exit && !touching(a, b)) return;
-    notifyObject(b.gameObject(), b, a, notice);
+PhysicsWorld::Pair* PhysicsWorld::findPair(std::uint64_t a, std::uint64_t b) {
+    Pair key;
+    key.a = a;
+    key.b = b;
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key);
+    return it != pairs_.end() && it->a == a && it->b == b ? &*it : nullptr;
+}
+
+void PhysicsWorld::deliver(Notice notice, const Pair& pair) {
+    // `pair` may be an element of pairs_, which handlers change: what is needed is read first.
+    Ref<Collider> ra = pair.first, rb = pair.second;
+    const std::uint64_t ida = pair.a, idb = pair.b;
+    bool toFirst = pair.firstHeard, toSecond = pair.secondHeard;
+    // Whether the pair still stands (exits are sent after it has gone) and is owed to a side.
+    auto owed = [&](bool heard, bool Pair::*mark) {
+        if (!ra || !rb) return false;
+        if (notice == Notice::exit) return heard;
+        Pair* now = findPair(ida, idb);
+        if (!now) return false;
+        if (notice == Notice::enter) now->*mark = true;
+        return now->*mark;
+    };
+    if (owed(toFirst, &Pair::firstHeard)) notifyObject(ra->gameObject(), *ra, *rb, notice);
+    if (owed(toSecond, &Pair::secondHeard)) notifyObject(rb->gameObject(), *rb, *ra, notice);
 }
 
 void PhysicsWorld::notifyObject(GameObject& object, Collider& self, Collider& other,

@@ -128,8 +128,10 @@ private:
     struct Pair {
         std::uint64_t a = 0, b = 0;
         Ref<Collider> first, second;
-        // Its enter has started to be delivered: only then does leaving owe anyone an exit.
-        bool announced = false;
+        // Which sides' objects have started to hear its enter: only they are owed its stays and
+        // its exit. A side that switches the pair off in its own enter leaves the other side
+        // hearing neither.
+        bool firstHeard = false, secondHeard = false;
         bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
     };
     enum class Notice { enter, stay, exit };
@@ -141,7 +143,9 @@ private:
     void sync(Collider& c, bool readPose);
     void refilterAll();
     void findOverlaps(std::vector<Pair>& out);
-    void deliver(Notice notice, Collider& a, Collider& b);
+    // Delivers to both sides of the pair (a is its first), to each only when it heard the enter.
+    void deliver(Notice notice, const Pair& pair);
+    Pair* findPair(std::uint64_t a, std::uint64_t b);
     void notifyObject(GameObject& object, Collider& self, Collider& other, Notice notice);
     bool pairPasses(const Collider& a, const Collider& b) const;
     // Whether a query with this mask sees the collider.

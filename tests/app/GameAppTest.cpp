@@ -7,6 +7,7 @@
 #include "platform/fx/ParticleEffect.h"
 #include "platform/nav/NavMeshWorld.h"
 #include "platform/system/Application.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdint>
 #include <cstring>
@@ -27,17 +28,7 @@ namespace fs = std::filesystem;
 
 class GameAppTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dataDir =
-            fs::temp_directory_path() /
-            ("dungeon-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir);
-    }
-    void TearDown() override {
-        fs::remove_all(dataDir);
-        engine::Application::reset();
-    }
+    void TearDown() override { engine::Application::reset(); }
     app::Options headless(std::string scene, int frames) {
         app::Options o;
         o.headless = true;
@@ -47,7 +38,7 @@ protected:
         o.logLevel = "warning";
         return o;
     }
-    fs::path dataDir;
+    testsupport::TempDir dataDir{"app"};
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "hero/ObjectSerialization.h"
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 
@@ -252,8 +253,7 @@ TEST_F(CreatePlayerTest, ResetStopsTheHubsTimedSequences) {
 TEST_F(CreatePlayerTest, MissingItemDataBaseStopsTheGame) {
     ItemDataManager::ResetStatics();
     hub->itemDataBase.reset();
-    auto empty = std::filesystem::temp_directory_path() / "dungeon-no-content";
-    std::filesystem::create_directories(empty);
+    const testsupport::TempDir empty("no-content");
     auto root = engine::Resources::root();
     engine::Resources::setRoot(empty);
     LogCapture log;

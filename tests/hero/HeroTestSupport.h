@@ -3,10 +3,10 @@
 
 #include "hero/HeroInformation.h"
 #include "items/ItemDataManager.h"
-#include "platform/core/Log.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/system/Application.h"
 #include "shell/GameController.h"
+#include "tests/support/LogCapture.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -47,22 +47,7 @@ inline std::vector<std::uint8_t> fixture(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Log lines of warning level and above while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
-            if (level >= engine::LogLevel::warning) lines.emplace_back(line);
-        });
-    }
-    ~LogCapture() { engine::Log::setSink({}); }
-    bool contains(std::string_view text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-};
+using testsupport::LogCapture;
 
 class HeroTest : public ::testing::Test {
 protected:

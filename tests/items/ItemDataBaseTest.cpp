@@ -3,6 +3,8 @@
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
 #include "platform/system/Application.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -49,32 +51,24 @@ protected:
         saved_ = engine::Resources::root();
         ItemDataManager::ResetStatics();
         engine::Application::reset();
-        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
-            if (level >= engine::LogLevel::error) errors.emplace_back(line);
-        });
     }
     void TearDown() override {
         engine::Resources::setRoot(saved_);
         ItemDataManager::ResetStatics();
         engine::Application::reset();
-        engine::Log::setSink({});
     }
     // A content folder holding `text` as the item database.
     fs::path contentWith(const std::string& text) {
-        fs::path dir =
-            fs::temp_directory_path() /
-            ("dungeon-items-" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir / "DataBase/Items");
-        std::ofstream(dir / "DataBase/Items/ItemData.json") << text;
-        engine::Resources::setRoot(dir);
-        return dir;
+        content_.write("DataBase/Items/ItemData.json", text);
+        engine::Resources::setRoot(content_.path());
+        return content_.path();
     }
 
-    std::vector<std::string> errors;
+    testsupport::LogCapture errors{engine::LogLevel::error};
 
 private:
     fs::path saved_;
+    testsupport::TempDir content_{"items"};
 };
 
 } // namespace
@@ -215,8 +209,9 @@ TEST_F(ContentRoot, MissingDataBaseIsAnErrorAndStopsTheGame) {
     world.step(0.02f);
     EXPECT_FALSE(ItemDataManager::itemDataBase);
     EXPECT_TRUE(engine::Application::quitRequested());
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors[0].find("DataBase/Items/ItemData.json"), std::string::npos) << errors[0];
+    ASSERT_FALSE(errors.lines.empty());
+    EXPECT_NE(errors.lines[0].text.find("DataBase/Items/ItemData.json"), std::string::npos)
+        << errors.lines[0].text;
 }
 
 TEST_F(ContentRoot, BrokenDataBaseNamesTheFileAndEntry) {

@@ -3,6 +3,7 @@
 #include "hero/ObjectSerialization.h"
 #include "platform/serial/Base64.h"
 #include "platform/storage/StoredSettings.h"
+#include "tests/support/TempDir.h"
 #include "tools/dungeon-save/HeroJson.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
+using testsupport::TempDir;
 
 namespace {
 
@@ -40,15 +42,6 @@ Json decoded(const char* fixture) {
     ToolRun r = run({"decode"}, fixtureText(fixture) + "\n");
     EXPECT_EQ(r.code, 0) << r.err;
     return Json::parse(r.out);
-}
-
-fs::path tempDir() {
-    fs::path dir = fs::temp_directory_path() /
-                   ("dungeon-save-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
 }
 
 } // namespace
@@ -162,7 +155,7 @@ TEST(SaveTool, DecodeRejectsBadRecords) {
 }
 
 TEST(SaveTool, ShowAndCheckReadTheStore) {
-    fs::path dir = tempDir();
+    const TempDir dir("save");
     {
         auto store = engine::StoredSettings::open(dir / "settings.db");
         ASSERT_TRUE(store);
@@ -188,7 +181,7 @@ TEST(SaveTool, ShowAndCheckReadTheStore) {
 }
 
 TEST(SaveTool, CommandLineFaults) {
-    fs::path dir = tempDir();
+    const TempDir dir("save");
     struct Case {
         std::vector<std::string> args;
         const char* message;
@@ -222,7 +215,7 @@ TEST(SaveTool, CommandLineFaults) {
 
 // The installed program: standard streams and exit codes end to end.
 TEST(SaveTool, ProgramPipesThroughStandardStreams) {
-    fs::path dir = tempDir();
+    const TempDir dir("save");
     std::ofstream(dir / "record.txt") << fixtureText("started-hero.bin") << "\n";
     std::string cmd = std::string(DUNGEON_SAVE_EXE) + " decode < " + (dir / "record.txt").string() +
                       " | " + DUNGEON_SAVE_EXE + " encode > " + (dir / "again.txt").string();

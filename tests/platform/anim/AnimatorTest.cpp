@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "tests/support/LogCapture.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace engine;
+using testsupport::LogCapture;
 
 namespace {
 
@@ -220,13 +222,11 @@ TEST(AnimatorStates, FullNamesAndPlayByName) {
     EXPECT_EQ(rig.animator.currentStateInfo().fullName, "Base Layer.dead");
     EXPECT_NEAR(rig.animator.normalizedTime(), 2.5f, 1e-4f);
 
-    std::vector<std::string> logged;
-    Log::setSink([&](LogLevel, std::string_view line) { logged.emplace_back(line); });
+    LogCapture log(LogLevel::info);
     rig.animator.play("fly");
-    Log::setSink({});
     EXPECT_EQ(rig.animator.currentStateName(), "dead");
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("fly"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].text.find("fly"), std::string::npos);
 }
 
 TEST(AnimatorTransitions, TriggerIsUsedUpAndOneShotReturnsAtItsEnd) {
@@ -368,20 +368,16 @@ TEST(AnimatorControllerFile, LoadsFromContentAndReportsMissingOnes) {
     EXPECT_EQ(a.currentStateFullName(), "Base Layer.idle");
     EXPECT_EQ(AnimatorController::load("TestKnight").get(), a.controllerData());
 
-    std::vector<std::string> logged;
-    Log::setSink([&](LogLevel level, std::string_view line) {
-        if (level >= LogLevel::error) logged.emplace_back(line);
-    });
+    LogCapture log(LogLevel::error);
     Animator& b = o.addComponent<Animator>();
     b.controller = "Animations/NoSuchController";
     b.setBool("run", true);
     b.play("idle");
     world.step(0.1f);
-    Log::setSink({});
     EXPECT_EQ(b.controllerData(), nullptr);
     EXPECT_EQ(b.currentStateFullName(), "");
-    ASSERT_EQ(logged.size(), 1u); // told once, not per call
-    EXPECT_NE(logged[0].find("Animations/NoSuchController"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 1u); // told once, not per call
+    EXPECT_NE(log.lines[0].text.find("Animations/NoSuchController"), std::string::npos);
 }
 
 TEST(AnimatorControllerFile, BrokenControllersNameThePlace) {

@@ -5,8 +5,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -22,25 +26,50 @@ void put16(std::vector<unsigned char>& b, std::uint16_t v) {
     b.push_back(static_cast<unsigned char>(v >> 8));
 }
 
-// A 16-bit PCM WAV file of the given samples.
-std::vector<unsigned char> wav16(const std::vector<std::int16_t>& samples, int rate, int channels) {
+// A PCM WAV file whose header can lie: each field defaults to what the samples need.
+struct WavSpec {
+    std::vector<unsigned char> samples; // raw sample bytes
+    std::uint32_t rate = 48000;
+    std::uint16_t channels = 1;
+    std::uint16_t bits = 16;
+    std::optional<std::uint32_t> fmtLength;  // declared length of the fmt chunk
+    std::optional<std::uint32_t> dataLength; // declared length of the data chunk
+    // A chunk before the data ("LIST" etc.) and the length its header declares.
+    std::string extraId;
+    std::uint32_t extraLength = 0;
+};
+
+std::vector<unsigned char> wavFile(const WavSpec& w) {
     std::vector<unsigned char> b;
-    const auto data = std::uint32_t(samples.size() * 2);
+    const auto data = std::uint32_t(w.samples.size());
     b.insert(b.end(), {'R', 'I', 'F', 'F'});
     put32(b, 36 + data);
     b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(b, 16);
+    put32(b, w.fmtLength.value_or(16));
     put16(b, 1);
-    put16(b, std::uint16_t(channels));
-    put32(b, std::uint32_t(rate));
-    put32(b, std::uint32_t(rate * channels * 2));
-    put16(b, std::uint16_t(channels * 2));
-    put16(b, 16);
+    put16(b, w.channels);
+    put32(b, w.rate);
+    put32(b, w.rate * w.channels * (w.bits / 8));
+    put16(b, std::uint16_t(w.channels * (w.bits / 8)));
+    put16(b, w.bits);
+    if (!w.extraId.empty()) {
+        b.insert(b.end(), w.extraId.begin(), w.extraId.end());
+        put32(b, w.extraLength);
+    }
     b.insert(b.end(), {'d', 'a', 't', 'a'});
-    put32(b, data);
-    for (std::int16_t s : samples)
-        put16(b, std::uint16_t(s));
+    put32(b, w.dataLength.value_or(data));
+    b.insert(b.end(), w.samples.begin(), w.samples.end());
     return b;
+}
+
+// A 16-bit PCM WAV file of the given samples.
+std::vector<unsigned char> wav16(const std::vector<std::int16_t>& samples, int rate, int channels) {
+    WavSpec w;
+    for (std::int16_t s : samples)
+        put16(w.samples, std::uint16_t(s));
+    w.rate = std::uint32_t(rate);
+    w.channels = std::uint16_t(channels);
+    return wavFile(w);
 }
 
 } // namespace
@@ -93,4 +122,99 @@ TEST(AudioClip, ContentClipsLoadOnceAndMissingOnesNameThePath) {
     std::string error;
     EXPECT_FALSE(AudioClip::load("Sounds/no_such_sound", &error));
     EXPECT_NE(error.find("Sounds/no_such_sound"), std::string::npos) << error;
+}
+
+TEST(AudioClip, HostileHeadersAreRefusedBeforeAnythingIsAllocated) {
+    // Each file is small; what its header declares would cost up to gigabytes if believed.
+    const std::vector<unsigned char> tenthOfASecond(9600, 0); // 4800 16-bit mono frames
+    struct Case {
+        const char* what;
+        WavSpec wav;
+        const char* named; // the field the message must name
+    };
+    auto spec = [&](auto edit) {
+        WavSpec w;
+        w.samples = tenthOfASecond;
+        edit(w);
+        return w;
+    };
+    const std::vector<Case> cases = {
+        {"1 Hz", spec([](WavSpec& w) { w.rate = 1; }), "sample rate"},
+        {"just below the lowest rate", spec([](WavSpec& w) { w.rate = 999; }), "sample rate"},
+        {"rate 0", spec([](WavSpec& w) { w.rate = 0; }), "sample rate"},
+        {"beyond any recorder", spec([](WavSpec& w) { w.rate = 4000000000u; }), "sample rate"},
+        {"data chunk of a gigabyte in 44 bytes", spec([](WavSpec& w) {
+             w.samples.clear();
+             w.dataLength = 1u << 30;
+         }),
+         "\"data\" chunk"},
+        {"data chunk one byte longer than the file",
+         spec([](WavSpec& w) { w.dataLength = std::uint32_t(w.samples.size() + 1); }),
+         "\"data\" chunk"},
+        {"data chunk of 4 GB", spec([](WavSpec& w) { w.dataLength = 0xffffffffu; }),
+         "\"data\" chunk"},
+        {"fmt chunk longer than the file", spec([](WavSpec& w) { w.fmtLength = 0x7fffffffu; }),
+         "\"fmt \" chunk"},
+        {"another chunk longer than the file", spec([](WavSpec& w) {
+             w.extraId = "LIST";
+             w.extraLength = 0x10000000u;
+         }),
+         "\"LIST\" chunk"},
+        // A real rate and honest chunks, but more sound than a clip may hold once decoded.
+        {"eleven minutes", spec([](WavSpec& w) {
+             w.rate = 1000;
+             w.bits = 8;
+             w.samples.assign(660000, 0x80);
+         }),
+         "data chunk holds 660 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(AudioClip::fromWav("hostile", wavFile(c.wav), &error));
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
+}
+
+TEST(AudioClip, RatesAtTheEdgesOfTheRangeStillLoad) {
+    struct Case {
+        std::uint32_t rate;
+        std::uint16_t bits;
+        std::size_t sampleBytes;
+    };
+    // A second of sound at the lowest and at the highest rate.
+    for (Case c : {Case{1000, 16, 2000}, Case{384000, 16, 768000}}) {
+        SCOPED_TRACE(c.rate);
+        WavSpec w;
+        w.rate = c.rate;
+        w.bits = c.bits;
+        w.samples.assign(c.sampleBytes, c.bits == 8 ? 0x80 : 0);
+        std::string error;
+        AudioClipRef clip = AudioClip::fromWav("edge", wavFile(w), &error);
+        ASSERT_TRUE(clip) << error;
+        const float seconds = float(c.sampleBytes / (c.bits / 8)) / float(c.rate);
+        EXPECT_NEAR(clip->length(), seconds, 0.01f);
+    }
+}
+
+TEST(AudioClip, AHostileContentFileIsReportedWithItsPathAndField) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("dungeon-audio-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Sounds");
+    WavSpec w;
+    w.rate = 1;
+    w.samples.assign(6600, 0);
+    {
+        std::ofstream out(root / "Sounds" / "hum.wav", std::ios::binary);
+        const auto bytes = wavFile(w);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    Resources::setRoot(root);
+    AudioClip::clearCache();
+    std::string error;
+    EXPECT_FALSE(AudioClip::load("Sounds/hum", &error));
+    EXPECT_NE(error.find((root / "Sounds" / "hum.wav").string()), std::string::npos) << error;
+    EXPECT_NE(error.find("sample rate in the fmt chunk is 1 Hz"), std::string::npos) << error;
+    Resources::setRoot(DUNGEON_CONTENT_DIR);
+    std::filesystem::remove_all(root);
 }

@@ -249,3 +249,54 @@ TEST(Lifecycle, ComponentsAddedToADyingObjectGoWithIt) {
         }
     }
 }
+
+namespace {
+
+// Switches an object on in its first physics step, as a room's trigger wakes its enemies.
+class Waker : public Component {
+public:
+    explicit Waker(GameObject* sleeper) : sleeper_(sleeper) {}
+    void fixedUpdate() override {
+        if (sleeper_) sleeper_->setActive(true);
+        sleeper_ = nullptr;
+    }
+
+private:
+    GameObject* sleeper_;
+};
+
+// Reads the game clock in each physics step and each frame.
+class ClockReader : public Component {
+public:
+    void fixedUpdate() override { inSteps.push_back(world().time().time); }
+    void update() override { inFrames.push_back(world().time().time); }
+    std::vector<double> inSteps, inFrames;
+};
+
+} // namespace
+
+TEST(Lifecycle, ObjectSwitchedOnInAPhysicsStepHasItsFirstFrameInThatFrame) {
+    Journal j;
+    World world;
+    GameObject& sleeper = world.createObject("sleeper");
+    sleeper.setActive(false);
+    sleeper.addComponent<Probe>(&j, "e");
+    world.createObject("room").addComponent<Waker>(&sleeper);
+    world.step(0.001f); // the room starts
+    j.clear();
+    world.step(0.04f); // two physics steps: woken in the first, stepped in the second
+    EXPECT_EQ(j, (Journal{"e:enable", "e:start", "e:fixed", "e:update", "e:late"}));
+}
+
+TEST(Lifecycle, GameTimeInsideAPhysicsStepIsThatStepsTime) {
+    World world;
+    auto& clock = world.createObject("clock").addComponent<ClockReader>();
+    world.step(0.001f);
+    world.step(0.05f); // steps end at 0.02 and 0.04; the frame at 0.051
+    ASSERT_EQ(clock.inSteps.size(), 2u);
+    EXPECT_NEAR(clock.inSteps[0], 0.02, 1e-6);
+    EXPECT_NEAR(clock.inSteps[1], 0.04, 1e-6);
+    ASSERT_EQ(clock.inFrames.size(), 2u);
+    EXPECT_NEAR(clock.inFrames[1], 0.051, 1e-6);
+    EXPECT_NEAR(world.time().time, 0.051, 1e-6);
+}

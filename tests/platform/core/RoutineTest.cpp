@@ -1,5 +1,7 @@
 #include "platform/core/World.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
@@ -209,5 +211,125 @@ TEST(Routine, ExceptionInANestedRoutineEndsTheParentOrReachesItsCatch) {
             f.world.step(0.01f);
         EXPECT_EQ(f.seq.marks, (std::vector<int>{20, 30, 31}));
         EXPECT_EQ(f.world.routines().running(), 0u);
+    }
+}
+
+namespace {
+
+// Three objects whose routines interleave in the scheduler: "other" has one routine started
+// before the meddler's and one after, "bystander" one started last. The meddler's routine does
+// something to the others from inside the frame's walk over the routines.
+class Meddler : public Component {
+public:
+    std::function<void()> act;
+    bool armed = false; // the condition acts only from the frame the test arms it
+    bool resumed = false;
+
+    Routine FromCondition() {
+        co_await WaitUntil{[this] {
+            if (!armed) return false;
+            act();
+            return true;
+        }};
+        resumed = true;
+    }
+    Routine FromStep() {
+        co_await WaitFrame{};
+        act();
+        resumed = true;
+    }
+};
+
+// Calls what it is given when its object is switched off: a handler reached from a routine.
+class DisableHook : public Component {
+public:
+    std::function<void()> onDisabled;
+    void onDisable() override {
+        if (onDisabled) onDisabled();
+    }
+};
+
+struct Crowd {
+    World world;
+    GameObject& other = world.createObject("other");
+    Sequencer& otherSeq = other.addComponent<Sequencer>();
+    DisableHook& otherHook = other.addComponent<DisableHook>();
+    GameObject& meddlerObject = world.createObject("meddler");
+    Meddler& meddler = meddlerObject.addComponent<Meddler>();
+    GameObject& bystander = world.createObject("bystander");
+    Sequencer& bystanderSeq = bystander.addComponent<Sequencer>();
+    RoutineId otherFirst, otherSecond;
+
+    explicit Crowd(bool fromCondition) {
+        otherFirst = otherSeq.startRoutine(otherSeq.EveryFrame(100));
+        meddler.startRoutine(fromCondition ? meddler.FromCondition() : meddler.FromStep());
+        otherSecond = otherSeq.startRoutine(otherSeq.EveryFrame(100));
+        bystanderSeq.startRoutine(bystanderSeq.EveryFrame(100));
+    }
+};
+
+} // namespace
+
+// Conditions, routine steps and the handlers they reach may start, stop and end routines of any
+// object while the scheduler walks its routines; the walk must visit what stands and nothing else.
+TEST(Routine, RoutinesOfAnyObjectMayBeStartedAndEndedDuringTheWalk) {
+    struct Case {
+        const char* name;
+        std::function<void(Crowd&)> act;
+        std::size_t otherRunning;
+        std::size_t bystanderRunning;
+        bool meddlerResumes;
+    };
+    const Case cases[] = {
+        {"switches the other object off", [](Crowd& c) { c.other.setActive(false); }, 0, 1, true},
+        {"stops one routine of the other", [](Crowd& c) { c.otherSeq.stopRoutine(c.otherFirst); },
+         1, 1, true},
+        {"stops every routine of the other", [](Crowd& c) { c.otherSeq.stopAllRoutines(); }, 0, 1,
+         true},
+        {"destroys the other object at once", [](Crowd& c) { c.world.destroyImmediate(c.other); },
+         0, 1, true},
+        {"starts many routines on the bystander",
+         [](Crowd& c) {
+             for (int i = 0; i < 64; ++i)
+                 c.bystanderSeq.startRoutine(c.bystanderSeq.EveryFrame(100));
+         },
+         2, 65, true},
+        {"switches the other off, whose handler starts a routine on the bystander",
+         [](Crowd& c) {
+             c.otherHook.onDisabled = [&c] {
+                 c.bystanderSeq.startRoutine(c.bystanderSeq.EveryFrame(100));
+             };
+             c.other.setActive(false);
+         },
+         0, 2, true},
+        {"switches the other off, whose handler stops the bystander's routines",
+         [](Crowd& c) {
+             c.otherHook.onDisabled = [&c] { c.bystanderSeq.stopAllRoutines(); };
+             c.other.setActive(false);
+         },
+         0, 0, true},
+        {"switches its own object off", [](Crowd& c) { c.meddlerObject.setActive(false); }, 2, 1,
+         false},
+    };
+    for (bool fromCondition : {true, false}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(fromCondition ? "a condition " : "a routine step ") + k.name);
+            Crowd c(fromCondition);
+            c.meddler.act = [&] { k.act(c); };
+            c.meddler.armed = true;
+            c.world.step(0.01f);
+            // A routine step that switches its own object off still finishes that step.
+            EXPECT_EQ(c.meddler.resumed, k.meddlerResumes || !fromCondition);
+            EXPECT_EQ(c.world.routines().runningFor(&c.meddler), 0u);
+            EXPECT_EQ(c.world.routines().runningFor(&c.bystanderSeq), k.bystanderRunning);
+            if (k.bystanderRunning > 0) { // routines started during the walk wait for a frame
+                const auto& marks = c.bystanderSeq.marks;
+                EXPECT_EQ(std::count(marks.begin(), marks.end(), 1), 1);
+            }
+            EXPECT_EQ(c.world.routines().runningFor(&c.otherSeq), k.otherRunning);
+
+            c.world.step(0.01f); // the next frame walks a consistent list
+            EXPECT_EQ(c.world.routines().runningFor(&c.bystanderSeq), k.bystanderRunning);
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavMeshWorld.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -13,22 +14,9 @@
 
 using namespace engine;
 using namespace navtest;
+using testsupport::LogCapture;
 
 namespace {
-
-// Collects log lines for the duration of a test.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        Log::setSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { Log::setSink({}); }
-    bool contains(std::string_view text) const {
-        for (auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-};
 
 struct Layout {
     const char* name;
@@ -48,7 +36,7 @@ protected:
 } // namespace
 
 TEST_P(NavMeshLayouts, PathGoesRoundTheEndOfTheWall) {
-    LogCapture log;
+    LogCapture log(LogLevel::info);
     ASSERT_TRUE(nav.build(walledRoom()));
     EXPECT_GT(nav.polygonCount(), 0);
     EXPECT_TRUE(log.contains("nav: built navmesh of " + std::to_string(nav.polygonCount()) +
@@ -140,7 +128,7 @@ TEST(NavMeshQueries, SlopesWalkableUpToTheLimit) {
 }
 
 TEST(NavMeshQueries, BrokenGeometryIsRefused) {
-    LogCapture log;
+    LogCapture log(LogLevel::info);
     NavMeshWorld nav;
     NavGeometry g = floorOf(10);
     g.indices.push_back(999);

@@ -1,9 +1,11 @@
 #include "PhysicsFixture.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Layers.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 using physics_test::PhysicsFixture;
+using testsupport::LogCapture;
 
 namespace {
 
@@ -200,19 +202,17 @@ TEST_F(QueryTest, MeshCollidersFromPrimitivesAndTriangles) {
 }
 
 TEST_F(QueryTest, BrokenMeshesAreReportedAndCollideWithNothing) {
-    std::vector<std::string> lines;
-    Log::setSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+    LogCapture log(LogLevel::info);
     world.beginBatch();
     GameObject& o = object("rubble", {0, 0, 0});
     auto& mesh = o.addComponent<MeshCollider>();
     mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
     mesh.indices = {0, 1, 7, 0, 1};
     world.endBatch();
-    Log::setSink({});
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("\"rubble\""), std::string::npos);
-    EXPECT_NE(lines[0].find("multiple of 3"), std::string::npos);
-    EXPECT_NE(lines[1].find("outside"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[0].text.find("\"rubble\""), std::string::npos);
+    EXPECT_NE(log.lines[0].text.find("multiple of 3"), std::string::npos);
+    EXPECT_NE(log.lines[1].text.find("outside"), std::string::npos);
     EXPECT_TRUE(mesh.triangleCorners().empty());
     EXPECT_FALSE(physics.raycast({0.2f, 1, 0.2f}, {0, -1, 0}, 5));
 

@@ -248,6 +248,65 @@ TEST_F(TriggerTest, APairThatEndsBeforeItsEnterIsHeardSendsNoExit) {
         EXPECT_EQ(j, (Journal{"Z stay coin", "Z enter bat", "B enter zone"}));
     }
 }
+TEST_F(TriggerTest, AVolumeSwitchingItselfOffInItsEnterLeavesNoHalfPair) {
+    // A one-shot volume switches itself off when something comes in. Whoever heard the enter
+    // hears the exit; a side that never heard the enter hears nothing at all.
+    struct Case {
+        const char* how;
+        bool volumeFirst; // created first, so its object hears first
+        bool wholeObject; // its object deactivated, not only its collider
+        Journal expected;
+    };
+    const std::vector<Case> cases = {
+        {"volume hears first, collider off", true, false, {"Z enter hero", "Z exit hero"}},
+        {"volume hears first, object off", true, true, {"Z enter hero"}},
+        {"volume hears second, collider off",
+         false,
+         false,
+         {"H enter zone", "Z enter hero", "H exit zone", "Z exit hero"}},
+        {"volume hears second, object off",
+         false,
+         true,
+         {"H enter zone", "Z enter hero", "H exit zone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Journal j; // outlives the world, whose teardown sends exits
+        World w;
+        w.addSystem<PhysicsWorld>();
+        GameObject* zone = nullptr;
+        GameObject* hero = nullptr;
+        auto makeZone = [&] {
+            zone = &w.createObject("zone");
+            zone->addComponent<BoxCollider>().isTrigger = true;
+            zone->addComponent<Listener>(&j, "Z").onEnter = [&c, &zone](Collider&) {
+                if (c.wholeObject)
+                    zone->setActive(false);
+                else
+                    zone->getComponent<BoxCollider>()->setEnabled(false);
+            };
+        };
+        auto makeHero = [&] {
+            hero = &w.createObject("hero");
+            hero->addComponent<SphereCollider>();
+            hero->addComponent<Listener>(&j, "H");
+        };
+        if (c.volumeFirst) {
+            makeZone();
+            makeHero();
+        } else {
+            makeHero();
+            makeZone();
+        }
+        w.step(0.02f);
+        EXPECT_EQ(j, c.expected);
+        j.clear();
+        w.step(0.02f);
+        EXPECT_TRUE(j.empty()) << j.front();
+        EXPECT_EQ(w.system<PhysicsWorld>()->triggerPairCount(), 0u);
+    }
+}
+
 TEST_F(TriggerTest, LayerMatrixDecidesWhichPairsMeet) {
     auto& zone = box("zone", {0, 0, 0}, {2, 2, 2}, true, 3);
     auto& hero = sphere("hero", {0, 0, 0}, 0.5f, false, 4);

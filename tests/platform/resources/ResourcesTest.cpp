@@ -2,55 +2,27 @@
 
 #include "platform/core/Log.h"
 #include "platform/resources/TextPosition.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <array>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace engine;
+using testsupport::LogCapture;
+using testsupport::LogLine;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct LogLine {
-    LogLevel level;
-    std::string text;
-};
-
-// Collects every log line, debug included, while alive.
-class LogCapture {
-public:
-    LogCapture() : saved_(Log::minimumLevel()) {
-        Log::setMinimumLevel(LogLevel::debug);
-        Log::setSink([this](LogLevel level, std::string_view line) {
-            lines.push_back({level, std::string(line)});
-        });
-    }
-    ~LogCapture() {
-        Log::setSink({});
-        Log::setMinimumLevel(saved_);
-    }
-    const LogLine* find(std::string_view text) const {
-        for (const auto& l : lines)
-            if (l.text.find(text) != std::string::npos) return &l;
-        return nullptr;
-    }
-    std::vector<LogLine> lines;
-
-private:
-    LogLevel saved_;
-};
 
 // A small content tree in a temporary folder, with one file outside it that must stay out of reach.
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedRoot = Resources::root();
-        base = fs::temp_directory_path() / ("dungeon-resources-" + std::to_string(getpid()));
-        fs::remove_all(base);
         content = base / "content";
         write("DataBase/Items/ItemData.json", R"({"items": [{"name": "Меч", "price": 100}]})");
         write("RU/Знания/InfoMenuParts.json", R"({"InfoMenuParts": ["Сила", "Лёд"]})");
@@ -63,10 +35,7 @@ protected:
         std::ofstream(base / "secret.txt") << "outside the content folder";
         Resources::setRoot(content);
     }
-    void TearDown() override {
-        Resources::setRoot(savedRoot);
-        fs::remove_all(base);
-    }
+    void TearDown() override { Resources::setRoot(savedRoot); }
     void write(const std::string& relative, const std::string& bytes) {
         const fs::path file = content / fs::path(relative);
         fs::create_directories(file.parent_path());
@@ -74,7 +43,7 @@ protected:
     }
 
     fs::path savedRoot;
-    fs::path base;
+    testsupport::TempDir base{"resources"};
     fs::path content;
 };
 
@@ -105,7 +74,7 @@ TEST_F(ResourcesTest, LocateFindsTheFirstExtensionAndRefusesPathsOutOfContent) {
         {"/etc/hostname", nullptr},
         {"", nullptr},
     };
-    LogCapture quiet; // refusals are logged; another test checks how
+    LogCapture quiet(LogLevel::debug); // refusals are logged; another test checks how
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path));
         const auto found = Resources::locate(c.path, textFirst);
@@ -119,7 +88,7 @@ TEST_F(ResourcesTest, LocateFindsTheFirstExtensionAndRefusesPathsOutOfContent) {
 }
 
 TEST_F(ResourcesTest, RefusalsAndMissingResourcesSayWhy) {
-    LogCapture log;
+    LogCapture log(LogLevel::debug);
     EXPECT_FALSE(Resources::loadText("RU/../../secret"));
     const LogLine* refused = log.find("RU/../../secret");
     ASSERT_TRUE(refused);
@@ -165,7 +134,7 @@ TEST_F(ResourcesTest, JsonParseErrorsNameFileLineAndColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         write("Broken.json", c.text);
-        LogCapture log;
+        LogCapture log(LogLevel::debug);
         EXPECT_FALSE(Resources::loadJson("Broken"));
         const std::string where = (content / "Broken.json").string() + c.position;
         const LogLine* line = log.find(where);

@@ -75,7 +75,7 @@ TEST_F(Prefabs, AFailedInstanceLeavesTheParentAsItWas) {
                   R"({"name": "Broken", "children": [{"name": "Ok"}, {"name": "Bad",
                       "components": [{"type": "TestProbe", "fields": {"target": "/Broken/None"}}]}]})");
     GameObject& room = w.world.createObject("Room");
-    ErrorLog log;
+    LogCapture log(engine::LogLevel::error);
     auto broken = w.prefabs.instantiate("Broken", &room, {}, {});
     ASSERT_FALSE(broken);
     EXPECT_NE(broken.error().find("Prefabs/Broken.json: Broken/Bad: component \"TestProbe\": "

@@ -122,7 +122,7 @@ TEST_P(SceneErrors, FailNamingFileAndObjectAndLeaveNothingBehind) {
         content.write(file, text);
     SceneWorld w;
     GameObject& before = w.world.createObject("Before");
-    ErrorLog log;
+    LogCapture log(engine::LogLevel::error);
 
     auto result = SceneLoader::loadAdditive(w.world, w.prefabs, "Bad");
 
@@ -131,7 +131,7 @@ TEST_P(SceneErrors, FailNamingFileAndObjectAndLeaveNothingBehind) {
         EXPECT_NE(result.error().find(part), std::string::npos)
             << "missing \"" << part << "\" in: " << result.error();
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find(result.error()), std::string::npos);
+    EXPECT_NE(log.lines[0].text.find(result.error()), std::string::npos);
     // Nothing of the failed load: no object, and no component ever called.
     EXPECT_EQ(w.world.objectCount(), 1u);
     EXPECT_EQ(w.world.roots().front().get(), &before);

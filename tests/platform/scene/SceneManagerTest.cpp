@@ -132,7 +132,7 @@ TEST_F(Scenes, KeptObjectsSurviveEveryLoad) {
 TEST_F(Scenes, AFailedLoadKeepsTheCurrentScene) {
     ASSERT_TRUE(manager->loadSceneNow("First"));
     journal.clear();
-    ErrorLog log;
+    LogCapture log(engine::LogLevel::error);
     const std::vector<std::shared_ptr<SceneLoadOperation>> ops = {
         manager->loadScene("Broken"), manager->loadScene("Missing"), manager->loadScene(7),
         manager->loadSceneAsync(-1)};

@@ -3,9 +3,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneManager.h"
 
-#include <atomic>
-#include <fstream>
-#include <unistd.h>
+#include <filesystem>
 
 namespace scenetest {
 
@@ -46,38 +44,19 @@ SceneWorld::SceneWorld()
     : registry(testRegistry()), prefabs(world.addSystem<engine::PrefabLibrary>(world, registry)) {}
 
 TempContent::TempContent() {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("dungeon-scene-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Resources::setRoot(dir_);
+    engine::Resources::setRoot(dir_.path());
 }
 
 TempContent::~TempContent() {
     engine::Resources::setRoot(DUNGEON_CONTENT_DIR);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
 }
 
 void TempContent::write(std::string_view file, std::string_view text) const {
-    std::filesystem::path p = dir_ / std::string(file);
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
+    dir_.write(std::string(file), text);
 }
 
 void TempContent::remove(std::string_view file) const {
     std::filesystem::remove(dir_ / std::string(file));
-}
-
-ErrorLog::ErrorLog() {
-    engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::error) lines.emplace_back(line);
-    });
-}
-
-ErrorLog::~ErrorLog() {
-    engine::Log::setSink({});
 }
 
 std::string generatedScene(int objects, std::string_view labelPrefix) {

@@ -1,13 +1,13 @@
 #pragma once
 // Components and content folders the scene tests build on.
 
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/PrefabRef.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +17,7 @@ namespace scenetest {
 using engine::Component;
 using engine::GameObject;
 using engine::Ref;
+using testsupport::LogCapture;
 
 // Everything the probes did, in order, across every world of a test.
 extern std::vector<std::string> journal;
@@ -73,15 +74,7 @@ public:
     void remove(std::string_view file) const;
 
 private:
-    std::filesystem::path dir_;
-};
-
-// Collects the log's error lines while it lives.
-class ErrorLog {
-public:
-    ErrorLog();
-    ~ErrorLog();
-    std::vector<std::string> lines;
+    testsupport::TempDir dir_{"scene-test"};
 };
 
 // {"objects": [<n> plain objects "Object 0".. with a probe each]}

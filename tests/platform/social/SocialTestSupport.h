@@ -1,17 +1,17 @@
 #pragma once
 // Shared pieces of the social service tests: a small service configuration, a temporary folder
-// per test, a controllable clock and a log capture.
+// per test, a controllable clock and the shared log capture.
 
-#include "platform/core/Log.h"
 #include "platform/social/LocalSocialService.h"
 #include "platform/social/SocialConfig.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace socialtest {
@@ -29,38 +29,14 @@ inline SocialConfig smallConfig() {
     return c;
 }
 
-// Collects log lines of warning level and above while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::setSink([this](LogLevel level, std::string_view line) {
-            if (level >= LogLevel::warning) lines.emplace_back(line);
-        });
-    }
-    ~LogCapture() { Log::setSink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    bool contains(std::string_view text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-};
+using testsupport::LogCapture;
 
 class SocialTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("dungeon-social-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(dir);
-        file = dir / "settings.db";
-    }
+    void SetUp() override { file = dir / "settings.db"; }
     void TearDown() override {
         SocialService::setCurrent(nullptr);
         SocialService::resetBuiltIn();
-        fs::remove_all(dir);
     }
 
     // A service on the test's file, with the test's clock, for `player`.
@@ -82,7 +58,7 @@ protected:
         return s;
     }
 
-    fs::path dir;
+    testsupport::TempDir dir{"social"};
     fs::path file;
     std::int64_t clock = 1700000000; // 2023-11-14 22:13:20 UTC
 };

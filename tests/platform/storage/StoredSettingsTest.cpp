@@ -1,6 +1,8 @@
 #include "platform/storage/StoredSettings.h"
 
 #include "platform/core/Log.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -13,40 +15,16 @@
 #include <vector>
 
 using namespace engine;
+using testsupport::LogCapture;
+using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
 
-// Collects log lines of warning level and above while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::setSink([this](LogLevel level, std::string_view line) {
-            if (level >= LogLevel::warning) lines.emplace_back(line);
-        });
-    }
-    ~LogCapture() { Log::setSink({}); }
-    bool contains(std::string_view text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-};
-
 class StoredSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("dungeon-settings-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(dir);
-        file = dir / "settings.db";
-    }
-    void TearDown() override {
-        StoredSettings::setCurrent(nullptr);
-        fs::remove_all(dir);
-    }
+    void SetUp() override { file = dir / "settings.db"; }
+    void TearDown() override { StoredSettings::setCurrent(nullptr); }
 
     std::unique_ptr<StoredSettings> openStore() {
         std::string error;
@@ -80,7 +58,7 @@ protected:
         out << bytes;
     }
 
-    fs::path dir;
+    TempDir dir{"settings"};
     fs::path file;
 };
 

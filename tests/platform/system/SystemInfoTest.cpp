@@ -1,6 +1,7 @@
 #include "platform/system/SystemInfo.h"
 
 #include "platform/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 using namespace engine;
+using testsupport::LogCapture;
 
 namespace {
 
@@ -116,12 +118,10 @@ TEST_F(LocaleEnvironment, OverrideTakesNamesOrCodesAndEmptyClearsIt) {
         EXPECT_EQ(systemLanguage(), c.seen) << c.given;
     }
 
-    std::string warned;
-    Log::setSink([&](LogLevel, std::string_view line) { warned = line; });
+    LogCapture log(LogLevel::info);
     setLanguageOverride("Elvish");
-    Log::setSink({});
     EXPECT_EQ(systemLanguage(), "Unknown");
-    EXPECT_NE(warned.find("Elvish"), std::string::npos);
+    EXPECT_TRUE(log.contains("Elvish"));
 
     setLanguageOverride("");
     EXPECT_EQ(systemLanguage(), "Russian");
