@@ -1,11 +1,12 @@
 // The dungeon program as a player starts it: its exit code and what it prints, for mistakes on
 // the command line, content and data folders it cannot use, and a machine with no display.
 
+#include "tests/support/TempDir.h"
+
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <spawn.h>
@@ -80,16 +81,8 @@ Outcome runProgram(const std::vector<std::string>& args,
 
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("dungeon-program-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string data() const { return (dir / "data").string(); }
-    fs::path dir;
+    testsupport::TempDir dir{"program"};
 };
 
 } // namespace
@@ -119,9 +112,8 @@ TEST_F(ProgramTest, CommandLineMistakesExitWithTwoAndOneLineOfHelp) {
 TEST_F(ProgramTest, SceneNamesAreCheckedBeforeTheGameStarts) {
     // A small content folder of our own: one scene with a file, one the list names ahead of it.
     fs::path content = dir / "content";
-    fs::create_directories(content / "Scenes");
-    std::ofstream(content / "Scenes" / "BuildList.json") << R"({"scenes": ["Cellar", "Tower"]})";
-    std::ofstream(content / "Scenes" / "Cellar.json") << R"({"objects": []})";
+    dir.write("content/Scenes/BuildList.json", R"({"scenes": ["Cellar", "Tower"]})");
+    dir.write("content/Scenes/Cellar.json", R"({"objects": []})");
     struct Case {
         std::string scene;
         int code;
@@ -144,7 +136,7 @@ TEST_F(ProgramTest, SceneNamesAreCheckedBeforeTheGameStarts) {
 }
 
 TEST_F(ProgramTest, ADataFolderThatCannotBeUsedIsReportedOnce) {
-    std::ofstream(dir / "taken") << "a file where the folder should be";
+    dir.write("taken", "a file where the folder should be");
     Outcome run =
         runProgram({"--headless", "--frames", "2", "--data-dir", (dir / "taken").string()});
     EXPECT_EQ(run.code, 1);

@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/TempDir.h"
 
 #include <SDL.h>
 #include <filesystem>
@@ -34,10 +35,6 @@ public:
 class WindowedRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("dungeon-windowed-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
         engine::Application::reset();
         options.width = 320;
         options.height = 180;
@@ -58,10 +55,9 @@ protected:
         runner.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
         engine::Application::reset();
-        fs::remove_all(dir);
     }
     void open() {
-        runner = std::make_unique<app::WindowedRunner>(world, input, options, dir);
+        runner = std::make_unique<app::WindowedRunner>(world, input, options, dir.path());
         ASSERT_TRUE(runner->open());
     }
     static void windowEvent(SDL_WindowEventID id) {
@@ -88,7 +84,7 @@ protected:
     engine::World world;
     engine::Input input;
     app::Options options;
-    fs::path dir;
+    testsupport::TempDir dir{"windowed"};
     FrameCounter* counter = nullptr;
     std::unique_ptr<app::WindowedRunner> runner;
 };
