@@ -11,6 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/system/Application.h"
+#include "platform/ui/NoticeLine.h"
 #include "platform/ui/UiSystem.h"
 
 #include <SDL.h>
@@ -86,6 +87,7 @@ bool WindowedRunner::open() {
         });
     if (!world_.system<engine::UiSystem>()) world_.addSystem<engine::UiSystem>();
     overlay_ = std::make_unique<DiagnosticsOverlay>(world_);
+    engine::NoticeLine::create(world_); // tells the player when progress could not be saved
     gamepads_ = std::make_unique<engine::SdlGamepads>();
     engine::Log::info("window ", ws.width, "x", ws.height, " on ", window_->rendererName());
     fixedFrames_ = !options_.screenshot.empty();

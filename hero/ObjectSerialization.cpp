@@ -4,6 +4,7 @@
 #include "platform/serial/Base64.h"
 #include "platform/serial/Nrbf.h"
 #include "platform/storage/StoredSettings.h"
+#include "platform/system/Notices.h"
 
 #include <map>
 
@@ -579,7 +580,15 @@ bool ObjectSerialization::Save(std::string_view saveTag, const PlayerClass& obj)
         engine::Log::error("save: the hero cannot be stored under \"", saveTag, "\": ", why);
         return false;
     }
-    engine::StoredSettings::current().setString(saveTag, *text);
+    const engine::WriteResult written = engine::StoredSettings::current().setString(saveTag, *text);
+    if (!written) {
+        // The record stored before stays as it was; the next save point tries again.
+        engine::Log::error("save: the hero could not be stored under \"", saveTag,
+                           "\": ", written.reason);
+        engine::Notices::post("Progress could not be saved: " + written.reason +
+                              ". The game will try again at the next save point.");
+        return false;
+    }
     return true;
 }
 

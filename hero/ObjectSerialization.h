@@ -32,7 +32,8 @@ public:
     };
 
     // Stores `obj` under `saveTag` in the current stored settings, replacing what was there.
-    // False (with the reason logged) when the record cannot be written; the old value then stays.
+    // False when the record cannot be written (the disk is full, the data folder is read-only):
+    // the reason is logged and shown to the player as a notice, and the old record stays.
     static bool Save(std::string_view saveTag, const PlayerClass& obj);
     // Reads the hero stored under `saveTag`.
     static LoadResult Load(std::string_view saveTag);

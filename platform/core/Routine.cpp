@@ -96,53 +96,125 @@ void WaitUntil::await_suspend(Routine::Handle h) const {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& e : entries_)
-        destroyChain(e.root);
+    depth_ = 0; // nothing can be running once the scheduler goes
+    stopEverything();
+}
+
+RoutineId RoutineScheduler::idOf(std::uint32_t slot, std::uint32_t generation) {
+    return RoutineId{(std::uint64_t(generation) << 32) | (std::uint64_t(slot) + 1)};
+}
+
+std::uint32_t RoutineScheduler::slotOf(RoutineId id) const {
+    return static_cast<std::uint32_t>(id.value & 0xffffffffu) - 1;
+}
+
+const RoutineScheduler::Slot* RoutineScheduler::find(RoutineId id) const {
+    if (!id) return nullptr;
+    const std::uint32_t s = slotOf(id);
+    if (s >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[s];
+    if (!slot.root || slot.generation != static_cast<std::uint32_t>(id.value >> 32)) return nullptr;
+    return &slot;
 }
 
 RoutineId RoutineScheduler::start(Routine routine, const Component* owner) {
     if (!routine.valid()) return {};
-    RoutineId id{nextId_++};
     Routine::Handle root = routine.release();
     root.promise().scheduler = this;
-    entries_.push_back(Entry{id, root, owner, false});
-    std::size_t index = entries_.size() - 1;
+    std::uint32_t s;
+    if (!freeSlots_.empty()) {
+        s = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        s = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    std::vector<std::uint32_t>& mine = owned_[owner];
+    Slot& slot = slots_[s];
+    slot.root = root;
+    slot.owner = owner;
+    slot.ownerIndex = static_cast<std::uint32_t>(mine.size());
+    mine.push_back(s);
+    const RoutineId id = idOf(s, slot.generation);
+    order_.push_back(id);
+    ++running_;
     // Run the first step now, as the game's sequences expect.
     ++depth_;
     root.resume();
     --depth_;
-    if (root.done()) entries_[index].stopped = true;
-    if (depth_ == 0) collect();
+    if (root.done() && runs(id)) retire(s);
+    freeDead();
     return id;
 }
 
 void RoutineScheduler::stop(RoutineId id) {
-    for (auto& e : entries_)
-        if (e.id == id) e.stopped = true;
-    if (depth_ == 0) collect();
+    if (!runs(id)) return;
+    retire(slotOf(id));
+    freeDead();
 }
 
 void RoutineScheduler::stopAll(const Component* owner) {
-    bool any = false;
-    for (auto& e : entries_)
-        if (e.owner == owner && !e.stopped) e.stopped = any = true;
-    if (any && depth_ == 0) collect();
+    auto it = owned_.find(owner);
+    if (it == owned_.end()) return;
+    const std::vector<std::uint32_t> mine = std::move(it->second);
+    owned_.erase(it);
+    for (std::uint32_t s : mine)
+        retire(s, false);
+    freeDead();
 }
 
 void RoutineScheduler::stopEverything() {
-    for (auto& e : entries_)
-        e.stopped = true;
-    if (depth_ == 0) collect();
-}
-
-std::size_t RoutineScheduler::running() const {
-    return std::count_if(entries_.begin(), entries_.end(),
-                         [](const Entry& e) { return !e.stopped; });
+    for (std::uint32_t s = 0; s < slots_.size(); ++s)
+        if (slots_[s].root) retire(s, false);
+    owned_.clear();
+    freeDead();
 }
 
 std::size_t RoutineScheduler::runningFor(const Component* owner) const {
-    return std::count_if(entries_.begin(), entries_.end(),
-                         [&](const Entry& e) { return !e.stopped && e.owner == owner; });
+    auto it = owned_.find(owner);
+    return it == owned_.end() ? 0 : it->second.size();
+}
+
+void RoutineScheduler::retire(std::uint32_t s, bool inOwnerList) {
+    Slot& slot = slots_[s];
+    if (inOwnerList) {
+        auto it = owned_.find(slot.owner);
+        std::vector<std::uint32_t>& mine = it->second;
+        const std::uint32_t last = mine.back();
+        mine[slot.ownerIndex] = last;
+        slots_[last].ownerIndex = slot.ownerIndex;
+        mine.pop_back();
+        if (mine.empty()) owned_.erase(it);
+    }
+    dead_.push_back(slot.root);
+    slot.root = {};
+    slot.owner = nullptr;
+    if (++slot.generation == 0) slot.generation = 1; // ids are never 0
+    freeSlots_.push_back(s);
+    --running_;
+    ++orderEnded_;
+}
+
+void RoutineScheduler::freeDead() {
+    if (depth_ > 0) return;
+    // Freeing a frame runs its locals' destructors, which may end more routines: those are freed
+    // in the next round rather than from inside this one.
+    ++depth_;
+    while (!dead_.empty()) {
+        std::vector<Routine::Handle> batch;
+        batch.swap(dead_);
+        for (Routine::Handle h : batch)
+            destroyChain(h);
+    }
+    --depth_;
+    // Starts and stops between frames (a loader, a test) leave ended ids in the walk order;
+    // dropping them once they are half of it keeps the cost per start and stop constant.
+    if (orderEnded_ > 64 && orderEnded_ * 2 > order_.size()) compactOrder();
+}
+
+void RoutineScheduler::compactOrder() {
+    std::erase_if(order_, [this](RoutineId id) { return !runs(id); });
+    orderEnded_ = 0;
 }
 
 Routine::Handle RoutineScheduler::leaf(Routine::Handle h) {
@@ -181,14 +253,17 @@ bool RoutineScheduler::ready(const Routine::promise_type& p) const {
     return false;
 }
 
-bool RoutineScheduler::step(std::size_t index) {
-    Routine::Handle h = leaf(entries_[index].root);
-    // A condition may end this very routine (by switching its owner off): it then stays ended.
-    if (!ready(h.promise()) || entries_[index].stopped) return false;
+bool RoutineScheduler::step(RoutineId id) {
+    Routine::Handle h = leaf(slots_[slotOf(id)].root);
     ++depth_;
+    // A condition may end this very routine (by switching its owner off): it then stays ended.
+    if (!ready(h.promise()) || !runs(id)) {
+        --depth_;
+        return false;
+    }
     h.resume();
     // A finished child hands control back to its parent in the same frame.
-    while (h.done() && !entries_[index].stopped) {
+    while (h.done() && runs(id)) {
         Routine::Handle parent = h.promise().parent;
         if (!parent) break;
         parent.promise().child = {};
@@ -203,34 +278,18 @@ bool RoutineScheduler::step(std::size_t index) {
 }
 
 void RoutineScheduler::resumeReady() {
-    // Routines started while this runs have already taken their first step and wait for a later
-    // frame, so only the entries present now are visited.
     // Conditions run game code too (they may switch objects off, start and stop routines), so
-    // the whole walk counts as running: nothing is taken out of the list until it is over.
+    // the whole walk counts as running. Routines started during it have already taken their
+    // first step and wait for a later frame, so only the ids present now are visited.
     ++depth_;
-    std::size_t n = entries_.size();
+    const std::size_t n = order_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (entries_[i].stopped) continue;
-        if (step(i)) entries_[i].stopped = true;
+        const RoutineId id = order_[i];
+        if (runs(id) && step(id) && runs(id)) retire(slotOf(id));
     }
     --depth_;
-    if (depth_ == 0) collect();
-}
-
-void RoutineScheduler::collect() {
-    // Freeing a routine's frame runs its locals' destructors, which may stop more routines:
-    // those are freed in the next round rather than from inside this one.
-    ++depth_;
-    while (true) {
-        auto it = std::stable_partition(entries_.begin(), entries_.end(),
-                                        [](const Entry& e) { return !e.stopped; });
-        if (it == entries_.end()) break;
-        std::vector<Entry> dead(it, entries_.end());
-        entries_.erase(it, entries_.end());
-        for (auto& e : dead)
-            destroyChain(e.root);
-    }
-    --depth_;
+    freeDead();
+    if (depth_ == 0 && orderEnded_ > 0) compactOrder();
 }
 
 } // namespace engine

@@ -19,6 +19,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -100,13 +101,19 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-// Identifies one started routine, for stopping it.
+// Identifies one started routine, for stopping it. An id outlives its routine harmlessly: once
+// the routine has ended, stopping it does nothing, even after its place went to another routine.
 struct RoutineId {
     std::uint64_t value = 0;
     explicit operator bool() const { return value != 0; }
     bool operator==(const RoutineId&) const = default;
 };
 
+// Runs the started routines. Starting, stopping and ending a component's routines cost the same
+// however many routines run: routines are kept in places that are reused, indexed by their
+// owning component, and the walk order drops ended routines once per frame. Any routine,
+// condition or handler may start and stop routines of any object at any time; frames of routines
+// ended while one is running are freed once nothing runs.
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(const GameTime& time) : time_(time) {}
@@ -119,31 +126,46 @@ public:
     void stop(RoutineId id);
     void stopAll(const Component* owner);
     void stopEverything();
-    // Resumes every routine whose wait is over. Called once per frame.
+    // Resumes every routine whose wait is over, in the order they were started. Called once per
+    // frame.
     void resumeReady();
 
-    std::size_t running() const;
+    std::size_t running() const { return running_; }
     std::size_t runningFor(const Component* owner) const;
     const GameTime& time() const { return time_; }
 
 private:
-    struct Entry {
-        RoutineId id;
-        Routine::Handle root;
+    struct Slot {
+        Routine::Handle root; // null while the place is free
         const Component* owner = nullptr;
-        bool stopped = false;
+        std::uint32_t generation = 1;
+        std::uint32_t ownerIndex = 0; // where the place sits in its owner's list
     };
 
-    bool step(std::size_t index);
+    static RoutineId idOf(std::uint32_t slot, std::uint32_t generation);
+    // The place of a routine that still runs, or null.
+    const Slot* find(RoutineId id) const;
+    bool runs(RoutineId id) const { return find(id) != nullptr; }
+    std::uint32_t slotOf(RoutineId id) const;
+    // Ends the routine in `slot`: its place is free at once, its frames wait in dead_.
+    void retire(std::uint32_t slot, bool inOwnerList = true);
+    // Frees the frames of ended routines, unless a routine is running right now.
+    void freeDead();
+    void compactOrder();
+    bool step(RoutineId id);
     bool ready(const Routine::promise_type& p) const;
     static Routine::Handle leaf(Routine::Handle h);
     static void destroyChain(Routine::Handle root);
-    void collect();
 
     const GameTime& time_;
-    std::vector<Entry> entries_;
-    std::uint64_t nextId_ = 1;
-    int depth_ = 0; // > 0 while a routine is running; stopped frames are freed afterwards
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::unordered_map<const Component*, std::vector<std::uint32_t>> owned_;
+    std::vector<RoutineId> order_; // start order; ids of ended routines stay until compacted
+    std::size_t orderEnded_ = 0;   // how many of order_'s ids have ended
+    std::vector<Routine::Handle> dead_;
+    std::size_t running_ = 0;
+    int depth_ = 0; // > 0 while routine code (a step or a condition) may be on the stack
 };
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "platform/resources/Resources.h"
 
 #include "platform/core/Log.h"
-#include "platform/resources/TextPosition.h"
+#include "platform/resources/JsonDocument.h"
 
 #include <array>
 #include <cerrno>
@@ -91,13 +91,6 @@ std::optional<std::string> loadTextWith(std::string_view resourcePath,
     return text;
 }
 
-// nlohmann's message, without its own "at line L, column C" (counted in bytes): ours replaces it.
-std::string parseDetail(const nlohmann::json::parse_error& e) {
-    const std::string what = e.what();
-    const std::size_t colon = what.find(": ");
-    return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
 } // namespace
 
 void Resources::setRoot(const std::filesystem::path& contentDir) {
@@ -141,17 +134,11 @@ std::optional<std::string> Resources::loadText(std::string_view resourcePath) {
 
 std::optional<nlohmann::json> Resources::loadJson(std::string_view resourcePath) {
     std::filesystem::path file;
-    const std::optional<std::string> text = loadTextWith(resourcePath, kJsonExtensions, &file);
+    std::optional<std::string> text = loadTextWith(resourcePath, kJsonExtensions, &file);
     if (!text) return std::nullopt;
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        const TextPosition at = textPosition(*text, e.byte == 0 ? 0 : e.byte - 1);
-        Log::error("resources: ", file.string(), ":", at.line, ":", at.column, ": ",
-                   parseDetail(e));
-    } catch (const nlohmann::json::exception& e) {
-        Log::error("resources: ", file.string(), ": ", e.what());
-    }
+    LoadResult<JsonDocument> doc = parseJson(file.string(), std::move(*text));
+    if (doc) return std::move(doc).value().root;
+    Log::error("resources: ", doc.error());
     return std::nullopt;
 }
 

@@ -1,27 +1,29 @@
 #include "platform/scene/BuildList.h"
 
-#include "platform/scene/JsonResource.h"
+#include "platform/resources/JsonResource.h"
 
 #include <algorithm>
 
 namespace engine {
 
 LoadResult<BuildList> BuildList::load(std::string_view resourcePath) {
-    LoadResult<nlohmann::json> doc = loadJsonResource(resourcePath);
-    if (!doc) return LoadFailure{doc.error()};
-    const std::string file = jsonResourceFile(resourcePath);
-    const nlohmann::json& j = doc.value();
-    if (!j.is_object()) return LoadFailure{file + ": expected {\"scenes\": [...]}"};
+    LoadResult<JsonDocument> loaded = loadJsonResource(resourcePath);
+    if (!loaded) return LoadFailure{loaded.error()};
+    const JsonDocument& doc = loaded.value();
+    const nlohmann::json& j = doc.root;
+    if (!j.is_object()) return LoadFailure{doc.place(j) + ": expected {\"scenes\": [...]}"};
     for (const auto& [key, value] : j.items())
         // "scenes": scene names in build order; a name is the file under Scenes/ without ".json".
-        if (key != "scenes") return LoadFailure{file + ": unknown key \"" + key + "\""};
+        if (key != "scenes")
+            return LoadFailure{doc.placeOfKey(j, key) + ": unknown key \"" + key + "\""};
     auto scenes = j.find("scenes");
     if (scenes == j.end() || !scenes->is_array())
-        return LoadFailure{file + ": \"scenes\" must be an array of scene names"};
+        return LoadFailure{doc.place(scenes == j.end() ? j : *scenes) +
+                           ": \"scenes\" must be an array of scene names"};
     std::vector<std::string> names;
     for (std::size_t i = 0; i < scenes->size(); ++i) {
         const nlohmann::json& n = (*scenes)[i];
-        std::string at = file + ": \"scenes\"[" + std::to_string(i) + "]: ";
+        std::string at = doc.place(n) + ": \"scenes\"[" + std::to_string(i) + "]: ";
         if (!n.is_string() || n.get_ref<const std::string&>().empty())
             return LoadFailure{at + "expected a scene name"};
         if (std::find(names.begin(), names.end(), n.get<std::string>()) != names.end())

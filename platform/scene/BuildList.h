@@ -3,7 +3,7 @@
 //   {"scenes": ["Loading", "GameScene", "Ondrak"]}
 // Index 0 is the scene the game starts with.
 
-#include "platform/scene/LoadResult.h"
+#include "platform/resources/LoadResult.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/scene/JsonResource.h"
+#include "platform/resources/JsonResource.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneReader.h"
 
@@ -31,12 +31,11 @@ LoadResult<std::shared_ptr<const PrefabTemplate>> PrefabLibrary::load(std::strin
     if (!jsonResourceExists(prefabResource(name)))
         return LoadFailure{"unknown prefab \"" + std::string(name) + "\" (no file " +
                            jsonResourceFile(prefabResource(name)) + ")"};
-    LoadResult<Json> doc = loadJsonResource(prefabResource(name));
+    LoadResult<JsonDocument> doc = loadJsonResource(prefabResource(name));
     if (!doc) return LoadFailure{doc.error()};
     auto source = std::make_shared<SceneSource>();
-    source->file = jsonResourceFile(prefabResource(name));
+    static_cast<JsonDocument&>(*source) = std::move(doc).value();
     source->prefab = true;
-    source->document = std::move(doc).value();
 
     reading_.emplace_back(name);
     SceneReader reader(source, registry_, *this);

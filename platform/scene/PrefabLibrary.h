@@ -9,7 +9,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/WorldSystem.h"
-#include "platform/scene/LoadResult.h"
+#include "platform/resources/LoadResult.h"
 #include "platform/scene/SceneNode.h"
 
 #include <map>

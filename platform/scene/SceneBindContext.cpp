@@ -16,10 +16,11 @@ std::string_view nextSegment(std::string_view& path) {
 } // namespace
 
 void SceneBindContext::setCurrent(const ValueOrigin& origin, std::string_view component,
-                                  std::string_view field) {
+                                  std::string_view field, const Json* value) {
     current_ = origin;
     component_ = component;
     field_ = field;
+    value_ = value;
 }
 
 std::string SceneBindContext::pathInLoad() const {
@@ -33,7 +34,9 @@ std::string SceneBindContext::pathInLoad() const {
 }
 
 std::string SceneBindContext::where() const {
-    if (!current_.source || current_.rootUp < 0) return load_.file + ": " + pathInLoad();
+    const std::string file =
+        current_.source && value_ ? current_.source->place(*value_) : load_.file;
+    if (!current_.source || current_.rootUp < 0) return file + ": " + pathInLoad();
     // A prefab's value: the path as the prefab file writes it, from its own root's name.
     std::vector<const GameObject*> chain;
     const GameObject* o = &object_;
@@ -46,7 +49,7 @@ std::string SceneBindContext::where() const {
                                       : chain[i]->name();
         out += (out.empty() ? "" : "/") + name;
     }
-    std::string text = current_.source->file + ": " + out;
+    std::string text = file + ": " + out;
     if (current_.source->file != load_.file) text += " (" + load_.file + ": " + pathInLoad() + ")";
     return text;
 }
@@ -57,7 +60,7 @@ std::string SceneBindContext::message(std::string_view detail) const {
 }
 
 void SceneBindContext::later(std::function<bool(std::string& error)> resolve) {
-    load_.pending.push_back({std::move(resolve), this, current_, component_, field_});
+    load_.pending.push_back({std::move(resolve), this, current_, component_, field_, value_});
 }
 
 GameObject* SceneBindContext::resolveObject(std::string_view path) const {

@@ -25,6 +25,7 @@ struct PendingReference {
     ValueOrigin origin;
     std::string component;
     std::string field;
+    const Json* value = nullptr;
 };
 
 // Shared by every object of one build.
@@ -40,10 +41,13 @@ class SceneBindContext final : public BindContext {
 public:
     SceneBindContext(SceneBindLoad& load, GameObject& object) : load_(load), object_(object) {}
 
-    // The value about to be read (or resolved): its origin and the field it fills.
-    void setCurrent(const ValueOrigin& origin, std::string_view component, std::string_view field);
-    // "<file>: <path in that file>: component \"C\": field \"f\": <detail>", with the object's
-    // place in the loaded file added when the value was written in a prefab placed by it.
+    // The value about to be read (or resolved): its origin, the field it fills and the value
+    // itself (for its line and column in messages).
+    void setCurrent(const ValueOrigin& origin, std::string_view component, std::string_view field,
+                    const Json* value = nullptr);
+    // "<file>:<line>:<column>: <path in that file>: component \"C\": field \"f\": <detail>",
+    // with the object's place in the loaded file added when the value was written in a prefab
+    // placed by it.
     std::string message(std::string_view detail) const;
 
     std::string where() const override;
@@ -59,6 +63,7 @@ private:
     ValueOrigin current_;
     std::string component_;
     std::string field_;
+    const Json* value_ = nullptr;
 };
 
 } // namespace engine

@@ -34,7 +34,7 @@ public:
         // A resolution may ask for another one; those run too, in order.
         for (std::size_t i = 0; i < load_.pending.size(); ++i) {
             PendingReference& p = load_.pending[i];
-            p.context->setCurrent(p.origin, p.component, p.field);
+            p.context->setCurrent(p.origin, p.component, p.field, p.value);
             std::string err;
             if (!guarded([&] { return p.resolve(err); }, err)) {
                 error = p.context->message(err);
@@ -66,7 +66,7 @@ private:
             if (!cn.enabled) c.setEnabled(false);
             for (const FieldNode& f : cn.fields) {
                 const FieldInfo& info = cn.type->fields[f.index];
-                ctx.setCurrent(f.origin, cn.type->name, info.name);
+                ctx.setCurrent(f.origin, cn.type->name, info.name, f.value);
                 std::string err;
                 if (!guarded([&] { return info.read(c, *f.value, ctx, err); }, err)) {
                     error = ctx.message(err);

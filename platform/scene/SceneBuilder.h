@@ -4,7 +4,7 @@
 // between them. Call it inside a world batch so that no component gets a call before the whole
 // load stands (onCreate of all, then onEnable, when the batch ends).
 
-#include "platform/scene/LoadResult.h"
+#include "platform/resources/LoadResult.h"
 #include "platform/scene/SceneNode.h"
 
 #include <span>

@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/scene/JsonResource.h"
+#include "platform/resources/JsonResource.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneReader.h"
@@ -18,11 +18,10 @@ LoadResult<std::shared_ptr<SceneSource>> SceneLoader::open(std::string_view scen
     if (sceneName.empty() || !jsonResourceExists(resource))
         return LoadFailure{"unknown scene \"" + std::string(sceneName) + "\" (no file " +
                            jsonResourceFile(resource) + ")"};
-    LoadResult<Json> doc = loadJsonResource(resource);
+    LoadResult<JsonDocument> doc = loadJsonResource(resource);
     if (!doc) return LoadFailure{doc.error()};
     auto source = std::make_shared<SceneSource>();
-    source->file = jsonResourceFile(resource);
-    source->document = std::move(doc).value();
+    static_cast<JsonDocument&>(*source) = std::move(doc).value();
     return source;
 }
 

@@ -3,7 +3,7 @@
 // scenes in place of the current one; this loads one beside whatever the world holds (tools,
 // tests, a scene of extra objects).
 
-#include "platform/scene/LoadResult.h"
+#include "platform/resources/LoadResult.h"
 #include "platform/scene/SceneNode.h"
 
 #include <memory>

@@ -13,8 +13,8 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/WorldSystem.h"
+#include "platform/resources/LoadResult.h"
 #include "platform/scene/BuildList.h"
-#include "platform/scene/LoadResult.h"
 #include "platform/scene/SceneLoadOperation.h"
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 // Values stay pointers into the parsed documents, which the descriptions keep alive.
 
 #include "platform/core/Math.h"
+#include "platform/resources/JsonDocument.h"
 #include "platform/scene/ComponentRegistry.h"
 
 #include <memory>
@@ -12,12 +13,10 @@
 
 namespace engine {
 
-// A scene or prefab file the loader read.
-struct SceneSource {
-    std::string file;     // "Scenes/GameScene.json", the name messages use
+// A scene or prefab file the loader read: its name ("Scenes/GameScene.json"), text and values.
+struct SceneSource : JsonDocument {
     std::string rootName; // a prefab's root object as its file names it; empty for a scene
     bool prefab = false;
-    Json document;
 };
 
 // Where an authored value was written: its file and, for a prefab, how many parents up from the

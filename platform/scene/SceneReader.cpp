@@ -9,6 +9,27 @@ namespace engine {
 
 namespace {
 
+// What is wrong in the file, and the value (or the member's key) it was found in, so that the
+// message can give its line and column. The innermost reader that knows the value sets it.
+struct Fault {
+    std::string what;
+    const Json* value = nullptr;
+    const Json* object = nullptr; // with `key`: the fault is that member's key
+    std::string key;
+
+    Fault& operator=(std::string message) {
+        what = std::move(message);
+        return *this;
+    }
+    void prefix(const std::string& place) { what.insert(0, place); }
+    void in(const Json& v) {
+        if (!value && !object) value = &v;
+    }
+    void atKey(const Json& o, const std::string& k) {
+        if (!value && !object) object = &o, key = k;
+    }
+};
+
 // One accepted key of a JSON object in the file, its doc line and its reader. The tables below
 // are the file format: the reader refuses any key not in them, and the component reference
 // prints them.
@@ -16,7 +37,7 @@ template <class Ctx>
 struct KeyRule {
     std::string_view key;
     std::string_view doc;
-    bool (*read)(Ctx&, const Json&, std::string&);
+    bool (*read)(Ctx&, const Json&, Fault&);
 };
 
 template <class Ctx, std::size_t N>
@@ -28,17 +49,19 @@ std::string keyList(const KeyRule<Ctx> (&rules)[N]) {
 }
 
 template <class Ctx, std::size_t N>
-bool readKeys(const KeyRule<Ctx> (&rules)[N], Ctx& ctx, const Json& object, std::string& err) {
+bool readKeys(const KeyRule<Ctx> (&rules)[N], Ctx& ctx, const Json& object, Fault& err) {
     for (const auto& [key, value] : object.items()) {
         const KeyRule<Ctx>* rule = nullptr;
         for (const auto& r : rules)
             if (r.key == key) rule = &r;
         if (!rule) {
             err = "unknown key \"" + key + "\" (expected " + keyList(rules) + ")";
+            err.atKey(object, key);
             return false;
         }
         if (!rule->read(ctx, value, err)) {
-            err = "\"" + key + "\": " + err;
+            err.in(value);
+            err.prefix("\"" + key + "\": ");
             return false;
         }
     }
@@ -53,7 +76,7 @@ SceneFormatSection section(std::string_view title, const KeyRule<Ctx> (&rules)[N
     return s;
 }
 
-bool readVec3(const Json& j, Vec3& out, std::string& err) {
+bool readVec3(const Json& j, Vec3& out, Fault& err) {
     if (!j.is_array() || j.size() != 3) return err = "expected [x, y, z]", false;
     for (const Json& n : j)
         if (!n.is_number()) return err = "expected [x, y, z] with numbers", false;
@@ -61,7 +84,7 @@ bool readVec3(const Json& j, Vec3& out, std::string& err) {
     return true;
 }
 
-bool readName(const Json& j, std::string& out, std::string& err) {
+bool readName(const Json& j, std::string& out, Fault& err) {
     if (!j.is_string() || j.get_ref<const std::string&>().empty())
         return err = "expected a name (a non-empty string)", false;
     const std::string& name = j.get_ref<const std::string&>();
@@ -71,20 +94,20 @@ bool readName(const Json& j, std::string& out, std::string& err) {
     return true;
 }
 
-bool readTag(const Json& j, std::string& out, std::string& err) {
+bool readTag(const Json& j, std::string& out, Fault& err) {
     if (!j.is_string()) return err = "expected a tag (a string)", false;
     out = j.get<std::string>();
     return true;
 }
 
-bool readLayer(const Json& j, int& out, std::string& err) {
+bool readLayer(const Json& j, int& out, Fault& err) {
     if (!j.is_number_integer() || j.get<long long>() < 0 || j.get<long long>() > 31)
         return err = "expected a layer from 0 to 31", false;
     out = j.get<int>();
     return true;
 }
 
-bool readBool(const Json& j, bool& out, std::string& err) {
+bool readBool(const Json& j, bool& out, Fault& err) {
     if (!j.is_boolean()) return err = "expected true or false", false;
     out = j.get<bool>();
     return true;
@@ -94,20 +117,20 @@ bool readBool(const Json& j, bool& out, std::string& err) {
 
 const KeyRule<ObjectNode> kTransformKeys[] = {
     {"position", "Local position [x, y, z] in metres, relative to the parent.",
-     [](ObjectNode& n, const Json& j, std::string& err) { return readVec3(j, n.position, err); }},
+     [](ObjectNode& n, const Json& j, Fault& err) { return readVec3(j, n.position, err); }},
     {"rotation",
      "Local rotation as Euler angles in degrees [x, y, z], turned about Z, then X, then Y.",
-     [](ObjectNode& n, const Json& j, std::string& err) {
+     [](ObjectNode& n, const Json& j, Fault& err) {
          Vec3 degrees;
          if (!readVec3(j, degrees, err)) return false;
          n.rotation = Quat::euler(degrees);
          return true;
      }},
     {"scale", "Local scale [x, y, z]; [1, 1, 1] when left out.",
-     [](ObjectNode& n, const Json& j, std::string& err) { return readVec3(j, n.scale, err); }},
+     [](ObjectNode& n, const Json& j, Fault& err) { return readVec3(j, n.scale, err); }},
 };
 
-bool readTransform(ObjectNode& node, const Json& j, std::string& err) {
+bool readTransform(ObjectNode& node, const Json& j, Fault& err) {
     if (!j.is_object()) return err = "expected {\"position\", \"rotation\", \"scale\"}", false;
     return readKeys(kTransformKeys, node, j, err);
 }
@@ -124,19 +147,20 @@ void setField(ComponentNode& c, int index, const Json* value, ValueOrigin origin
 }
 
 // Checks every field name against the component's type and records the values.
-bool readFields(ComponentNode& c, const Json& fields, ValueOrigin origin, std::string& err) {
+bool readFields(ComponentNode& c, const Json& fields, ValueOrigin origin, Fault& err) {
     if (!fields.is_object()) return err = "\"fields\": expected {\"field\": value, ...}", false;
     for (const auto& [key, value] : fields.items()) {
         int index = c.type->fieldIndex(key);
         if (index < 0) {
             err = "unknown field \"" + key + "\"";
+            err.atKey(fields, key);
             if (!c.type->fields.empty()) {
-                err += " (fields:";
+                err.what += " (fields:";
                 for (const auto& f : c.type->fields)
-                    err += " " + f.name;
-                err += ")";
+                    err.what += " " + f.name;
+                err.what += ")";
             } else {
-                err += " (it has no authored fields)";
+                err.what += " (it has no authored fields)";
             }
             return false;
         }
@@ -154,7 +178,7 @@ struct ComponentRead {
 
 const KeyRule<ComponentRead> kComponentKeys[] = {
     {"type", "Registered name of the component (see the list below). Required.",
-     [](ComponentRead& c, const Json& j, std::string& err) {
+     [](ComponentRead& c, const Json& j, Fault& err) {
          if (!j.is_string()) return err = "expected a component type name", false;
          c.typeName = j.get<std::string>();
          c.node.type = c.registry.find(c.typeName);
@@ -164,20 +188,18 @@ const KeyRule<ComponentRead> kComponentKeys[] = {
     {"enabled",
      "false adds the component switched off: created with the object, enabled only when the game "
      "switches it on.",
-     [](ComponentRead& c, const Json& j, std::string& err) {
-         return readBool(j, c.node.enabled, err);
-     }},
+     [](ComponentRead& c, const Json& j, Fault& err) { return readBool(j, c.node.enabled, err); }},
     {"fields",
      "Authored fields by name (each component's list is below); fields left out keep the "
      "component's defaults. They bind in the order the component lists them.",
-     [](ComponentRead& c, const Json& j, std::string&) {
+     [](ComponentRead& c, const Json& j, Fault&) {
          c.fields = &j;
          return true;
      }},
 };
 
 bool readComponent(const ComponentRegistry& registry, const Json& j, ValueOrigin origin,
-                   ComponentNode& out, std::string& err) {
+                   ComponentNode& out, Fault& err) {
     if (!j.is_object()) return err = "expected {\"type\", \"enabled\", \"fields\"}", false;
     ComponentRead c{registry, out};
     // The type first, so that messages about the other keys can name it.
@@ -187,11 +209,11 @@ bool readComponent(const ComponentRegistry& registry, const Json& j, ValueOrigin
         return err = "a component needs a \"type\"", false;
     }
     if (!readKeys(kComponentKeys, c, j, err)) {
-        err = "component \"" + c.typeName + "\": " + err;
+        err.prefix("component \"" + c.typeName + "\": ");
         return false;
     }
     if (c.fields && !readFields(out, *c.fields, origin, err)) {
-        err = "component \"" + c.typeName + "\": " + err;
+        err.prefix("component \"" + c.typeName + "\": ");
         return false;
     }
     return true;
@@ -208,29 +230,26 @@ struct ObjectRead {
 const KeyRule<ObjectRead> kObjectKeys[] = {
     {"name",
      "Name of the object; paths, the world's find and messages use it. Required, without '/'.",
-     [](ObjectRead& o, const Json& j, std::string& err) { return readName(j, o.node.name, err); }},
+     [](ObjectRead& o, const Json& j, Fault& err) { return readName(j, o.node.name, err); }},
     {"tag", "Tag the game compares (\"Player\", \"ondrak\"); \"Untagged\" when left out.",
-     [](ObjectRead& o, const Json& j, std::string& err) { return readTag(j, o.node.tag, err); }},
+     [](ObjectRead& o, const Json& j, Fault& err) { return readTag(j, o.node.tag, err); }},
     {"layer", "Physics layer from 0 to 31; 0 when left out.",
-     [](ObjectRead& o, const Json& j, std::string& err) {
-         return readLayer(j, o.node.layer, err);
-     }},
+     [](ObjectRead& o, const Json& j, Fault& err) { return readLayer(j, o.node.layer, err); }},
     {"active",
      "false makes the object start inactive: its components are created with the scene but not "
      "enabled. true when left out.",
-     [](ObjectRead& o, const Json& j, std::string& err) {
-         return readBool(j, o.node.active, err);
-     }},
+     [](ObjectRead& o, const Json& j, Fault& err) { return readBool(j, o.node.active, err); }},
     {"transform", "Local pose {\"position\", \"rotation\", \"scale\"}, each optional.",
-     [](ObjectRead& o, const Json& j, std::string& err) { return readTransform(o.node, j, err); }},
+     [](ObjectRead& o, const Json& j, Fault& err) { return readTransform(o.node, j, err); }},
     {"components", "Components of the object in order: [{\"type\", \"enabled\", \"fields\"}].",
-     [](ObjectRead& o, const Json& j, std::string& err) {
+     [](ObjectRead& o, const Json& j, Fault& err) {
          if (!j.is_array()) return err = "expected an array of components", false;
          ValueOrigin origin = o.node.origin;
          o.node.components.resize(j.size());
          for (std::size_t i = 0; i < j.size(); ++i)
              if (!readComponent(o.registry, j[i], origin, o.node.components[i], err)) {
-                 err = "[" + std::to_string(i) + "]: " + err;
+                 err.in(j[i]);
+                 err.prefix("[" + std::to_string(i) + "]: ");
                  return false;
              }
          return true;
@@ -238,7 +257,7 @@ const KeyRule<ObjectRead> kObjectKeys[] = {
     {"children",
      "Child objects in child order: an entry's place in this list is its child position. Each "
      "is a plain object or a prefab instance.",
-     [](ObjectRead& o, const Json& j, std::string& err) {
+     [](ObjectRead& o, const Json& j, Fault& err) {
          if (!j.is_array()) return err = "expected an array of objects", false;
          o.children = &j;
          return true;
@@ -256,29 +275,21 @@ const KeyRule<InstanceRead> kInstanceKeys[] = {
     {"prefab",
      "Prefab placed here, by its path under Prefabs/ without the extension "
      "(\"Enemies/Skeleton\"). Required.",
-     [](InstanceRead&, const Json&, std::string&) { return true; }},
+     [](InstanceRead&, const Json&, Fault&) { return true; }},
     {"name", "Name of the placed root; the prefab's own when left out.",
-     [](InstanceRead& i, const Json& j, std::string& err) {
-         return readName(j, i.node.name, err);
-     }},
+     [](InstanceRead& i, const Json& j, Fault& err) { return readName(j, i.node.name, err); }},
     {"tag", "Tag of the placed root; the prefab's own when left out.",
-     [](InstanceRead& i, const Json& j, std::string& err) { return readTag(j, i.node.tag, err); }},
+     [](InstanceRead& i, const Json& j, Fault& err) { return readTag(j, i.node.tag, err); }},
     {"layer", "Physics layer of the placed root; the prefab's own when left out.",
-     [](InstanceRead& i, const Json& j, std::string& err) {
-         return readLayer(j, i.node.layer, err);
-     }},
+     [](InstanceRead& i, const Json& j, Fault& err) { return readLayer(j, i.node.layer, err); }},
     {"active", "Whether the placed root starts active; the prefab's choice when left out.",
-     [](InstanceRead& i, const Json& j, std::string& err) {
-         return readBool(j, i.node.active, err);
-     }},
+     [](InstanceRead& i, const Json& j, Fault& err) { return readBool(j, i.node.active, err); }},
     {"transform", "The placed root's local pose; keys left out keep the prefab's.",
-     [](InstanceRead& i, const Json& j, std::string& err) {
-         return readTransform(i.node, j, err);
-     }},
+     [](InstanceRead& i, const Json& j, Fault& err) { return readTransform(i.node, j, err); }},
     {"overrides",
      "Changes to fields inside the instance: [{\"path\", \"component\", \"fields\"}], applied in "
      "order.",
-     [](InstanceRead& i, const Json& j, std::string& err) {
+     [](InstanceRead& i, const Json& j, Fault& err) {
          if (!j.is_array()) return err = "expected an array of overrides", false;
          i.overrides = &j;
          return true;
@@ -295,14 +306,14 @@ const KeyRule<OverrideRead> kOverrideKeys[] = {
     {"path",
      "Object inside the prefab by child names from its root (\"Body/Sword\"); the root itself "
      "when left out, empty or \".\".",
-     [](OverrideRead& o, const Json& j, std::string& err) {
+     [](OverrideRead& o, const Json& j, Fault& err) {
          if (!j.is_string()) return err = "expected a path of child names", false;
          o.path = j.get<std::string>();
          return true;
      }},
     {"component",
      "Type of the component whose fields change; the first of that type on the object. Required.",
-     [](OverrideRead& o, const Json& j, std::string& err) {
+     [](OverrideRead& o, const Json& j, Fault& err) {
          if (!j.is_string()) return err = "expected a component type name", false;
          o.component = j.get<std::string>();
          return true;
@@ -310,7 +321,7 @@ const KeyRule<OverrideRead> kOverrideKeys[] = {
     {"fields",
      "Fields to set, as in a component's \"fields\"; the others keep the prefab's values. "
      "Required.",
-     [](OverrideRead& o, const Json& j, std::string&) {
+     [](OverrideRead& o, const Json& j, Fault&) {
          o.fields = &j;
          return true;
      }},
@@ -325,7 +336,7 @@ struct SceneRead {
 const KeyRule<SceneRead> kSceneKeys[] = {
     {"objects",
      "The scene's root objects in order, each a plain object or a prefab instance. Required.",
-     [](SceneRead& s, const Json& j, std::string& err) {
+     [](SceneRead& s, const Json& j, Fault& err) {
          if (!j.is_array()) return err = "expected an array of objects", false;
          s.objects = &j;
          return true;
@@ -365,6 +376,12 @@ ObjectNode* findNode(ObjectNode& root, std::string_view path, int& depth) {
     return at;
 }
 
+// "file:line:column" of the fault, or of `fallback` when the fault does not know its value.
+std::string placeOf(const SceneSource& source, const Fault& fault, const Json& fallback) {
+    if (fault.object) return source.placeOfKey(*fault.object, fault.key);
+    return source.place(fault.value ? *fault.value : fallback);
+}
+
 std::string joinPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
@@ -375,9 +392,9 @@ SceneReader::SceneReader(std::shared_ptr<SceneSource> source, const ComponentReg
                          PrefabLibrary& prefabs)
     : source_(std::move(source)), registry_(registry), prefabs_(prefabs) {
     sources_.push_back(source_);
-    const Json& doc = source_->document;
+    const Json& doc = source_->root;
     if (!doc.is_object()) {
-        fail(source_->file + ": expected a JSON object at the top");
+        fail(source_->place(doc) + ": expected a JSON object at the top");
         return;
     }
     if (source_->prefab) {
@@ -387,13 +404,13 @@ SceneReader::SceneReader(std::shared_ptr<SceneSource> source, const ComponentReg
         return;
     }
     SceneRead scene;
-    std::string err;
+    Fault err;
     if (!readKeys(kSceneKeys, scene, doc, err)) {
-        fail(source_->file + ": " + err);
+        fail(placeOf(*source_, err, doc) + ": " + err.what);
         return;
     }
     if (!scene.objects) {
-        fail(source_->file + ": a scene needs \"objects\"");
+        fail(source_->place(doc) + ": a scene needs \"objects\"");
         return;
     }
     const Json& objects = *scene.objects;
@@ -437,10 +454,10 @@ LoadResult<void> SceneReader::run() {
 
 void SceneReader::read(Work work) {
     const Json& j = *work.json;
-    const std::string& file = source_->file;
+    const SceneSource& file = *source_;
     std::string label = joinPath(work.parentPath, work.label);
     if (!j.is_object()) {
-        fail(file + ": " + label + ": expected an object description {\"name\", ...}");
+        fail(file.place(j) + ": " + label + ": expected an object description {\"name\", ...}");
         return;
     }
     if (j.contains("prefab")) {
@@ -451,18 +468,18 @@ void SceneReader::read(Work work) {
     node.origin = {source_.get(), work.depth};
     auto name = j.find("name");
     if (name == j.end()) {
-        fail(file + ": " + label + ": an object needs a \"name\"");
+        fail(file.place(j) + ": " + label + ": an object needs a \"name\"");
         return;
     }
-    std::string err;
+    Fault err;
     if (!readName(*name, node.name, err)) {
-        fail(file + ": " + label + ": \"name\": " + err);
+        fail(file.place(*name) + ": " + label + ": \"name\": " + err.what);
         return;
     }
     std::string path = joinPath(work.parentPath, node.name);
     ObjectRead o{registry_, node};
     if (!readKeys(kObjectKeys, o, j, err)) {
-        fail(file + ": " + path + ": " + err);
+        fail(placeOf(file, err, j) + ": " + path + ": " + err.what);
         return;
     }
     ++objectCount_;
@@ -485,17 +502,17 @@ void SceneReader::addSources(const std::vector<std::shared_ptr<const SceneSource
 
 void SceneReader::readInstance(Work& work, const std::string& label) {
     const Json& j = *work.json;
-    const std::string& file = source_->file;
+    const SceneSource& file = *source_;
     const Json& prefabName = j["prefab"];
     if (!prefabName.is_string() || prefabName.get_ref<const std::string&>().empty()) {
-        fail(file + ": " + label +
+        fail(file.place(prefabName) + ": " + label +
              ": \"prefab\": expected a prefab path such as \"Enemies/Skeleton\"");
         return;
     }
     const std::string& name = prefabName.get_ref<const std::string&>();
     auto loaded = prefabs_.load(name);
     if (!loaded) {
-        fail(file + ": " + label + ": " + loaded.error());
+        fail(file.place(prefabName) + ": " + label + ": " + loaded.error());
         return;
     }
     const PrefabTemplate& prefab = *loaded.value();
@@ -504,38 +521,39 @@ void SceneReader::readInstance(Work& work, const std::string& label) {
     addSources(prefab.sources);
     objectCount_ += prefab.objectCount;
 
-    std::string err;
+    Fault err;
     InstanceRead inst{node};
     if (auto n = j.find("name"); n != j.end() && !readName(*n, node.name, err)) {
-        fail(file + ": " + label + ": \"name\": " + err);
+        fail(file.place(*n) + ": " + label + ": \"name\": " + err.what);
         return;
     }
     std::string path = joinPath(work.parentPath, node.name);
     if (!readKeys(kInstanceKeys, inst, j, err)) {
-        fail(file + ": " + path + ": " + err);
+        fail(placeOf(file, err, j) + ": " + path + ": " + err.what);
         return;
     }
     if (!inst.overrides) return;
     for (std::size_t i = 0; i < inst.overrides->size(); ++i) {
         const Json& entry = (*inst.overrides)[i];
-        std::string at = file + ": " + path + ": \"overrides\"[" + std::to_string(i) + "]: ";
+        std::string at = ": " + path + ": \"overrides\"[" + std::to_string(i) + "]: ";
         if (!entry.is_object()) {
-            fail(at + "expected {\"path\", \"component\", \"fields\"}");
+            fail(file.place(entry) + at + "expected {\"path\", \"component\", \"fields\"}");
             return;
         }
         OverrideRead o;
         if (!readKeys(kOverrideKeys, o, entry, err)) {
-            fail(at + err);
+            fail(placeOf(file, err, entry) + at + err.what);
             return;
         }
         if (o.component.empty() || !o.fields) {
-            fail(at + "an override needs \"component\" and \"fields\"");
+            fail(file.place(entry) + at + "an override needs \"component\" and \"fields\"");
             return;
         }
         int below = 0;
         ObjectNode* target = findNode(node, o.path, below);
         if (!target) {
-            fail(at + "prefab \"" + name + "\" has no object \"" + o.path + "\"");
+            fail(file.place(entry) + at + "prefab \"" + name + "\" has no object \"" + o.path +
+                 "\"");
             return;
         }
         auto c =
@@ -543,13 +561,14 @@ void SceneReader::readInstance(Work& work, const std::string& label) {
                          [&](const ComponentNode& cn) { return cn.type->name == o.component; });
         if (c == target->components.end()) {
             std::string where = o.path.empty() || o.path == "." ? "its root" : "\"" + o.path + "\"";
-            fail(at + "prefab \"" + name + "\" has no component \"" + o.component + "\" on " +
-                 where);
+            fail(file.place(entry) + at + "prefab \"" + name + "\" has no component \"" +
+                 o.component + "\" on " + where);
             return;
         }
         ValueOrigin origin{source_.get(), work.depth < 0 ? -1 : work.depth + below};
         if (!readFields(*c, *o.fields, origin, err)) {
-            fail(at + "component \"" + o.component + "\": " + err);
+            fail(placeOf(file, err, *o.fields) + at + "component \"" + o.component +
+                 "\": " + err.what);
             return;
         }
     }

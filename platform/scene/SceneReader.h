@@ -7,7 +7,7 @@
 // A scene is read a few objects at a time, so a background load can spread the reading over
 // frames and report how far it got.
 
-#include "platform/scene/LoadResult.h"
+#include "platform/resources/LoadResult.h"
 #include "platform/scene/SceneNode.h"
 
 #include <cstddef>

@@ -3,8 +3,10 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <system_error>
 
 namespace engine {
@@ -104,6 +106,59 @@ bool isMemoryPath(const std::filesystem::path& path) {
     return path == ":memory:";
 }
 
+// A failure that says the disk will not take the write, rather than that the file is broken.
+bool isRefusal(int code) {
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Why the disk refused a write, in the player's terms ("the disk is full"). The file system itself
+// is asked first: SQLite's own words for a full disk at the wrong moment are "disk I/O error".
+std::string refusalReason(int code, int systemError, const std::filesystem::path& file) {
+    struct statvfs disk {};
+    const std::filesystem::path folder =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (statvfs(folder.c_str(), &disk) == 0) {
+        if (disk.f_flag & ST_RDONLY) return "the file system is read-only";
+        if (disk.f_bavail == 0) return "the disk is full";
+    }
+    if (systemError == ENOSPC || systemError == EDQUOT || (code & 0xff) == SQLITE_FULL)
+        return "the disk is full";
+    if (systemError == EROFS) return "the file system is read-only";
+    if (systemError == EACCES || systemError == EPERM || (code & 0xff) == SQLITE_READONLY ||
+        (code & 0xff) == SQLITE_PERM)
+        return "the data folder or the file is read-only";
+    return sqlite3_errstr(code);
+}
+
+// A path as the path part of an SQLite "file:" URI.
+std::string refusedWrite(const std::filesystem::path& file, const std::string& reason) {
+    return "a write to " + file.string() + " was refused (" + reason + ")";
+}
+
+std::string uriPath(const std::filesystem::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7E) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 SettingsDatabase::SettingsDatabase(std::filesystem::path file) : path_(std::move(file)) {}
@@ -117,6 +172,10 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::open(std::filesystem::path f
     std::unique_ptr<SettingsDatabase> db(new SettingsDatabase(std::move(file)));
     int code = SQLITE_OK;
     if (db->connect(db->path_, error, code)) return db;
+    if (!db->refusal_.empty() && !isMemoryPath(db->path_)) {
+        db->connectReadOnly(db->refusal_);
+        return db;
+    }
     if (!isCorruption(code)) return nullptr;
 
     const std::string reason = error;
@@ -129,17 +188,42 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::open(std::filesystem::path f
 }
 
 bool SettingsDatabase::connect(const std::filesystem::path& file, std::string& error, int& code) {
+    refusal_.clear();
     sqlite3* db = nullptr;
-    auto fail = [&](std::string_view what) {
-        error = std::string(what) + " " + file.string() + ": " +
+    code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        error = "cannot open " + file.string() + ": " +
                 (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-        if (db != db_) sqlite3_close_v2(db); // not yet handed to db_
+        if (isRefusal(code)) {
+            refusal_ = refusalReason(code, db ? sqlite3_system_errno(db) : 0, file);
+            error = refusedWrite(file, refusal_);
+        }
+        sqlite3_close_v2(db);
+        return false;
+    }
+    db_ = db;
+    // SQLite quietly opens a file it may not write for reading only.
+    if (!isMemoryPath(file) && sqlite3_db_readonly(db_, "main") == 1) {
+        code = SQLITE_READONLY;
+        refusal_ = refusalReason(code, 0, file);
+        error = refusedWrite(file, refusal_);
+        disconnect();
+        return false;
+    }
+    return checkAndPrepare(file, true, error, code);
+}
+
+bool SettingsDatabase::checkAndPrepare(const std::filesystem::path& file, bool writable,
+                                       std::string& error, int& code) {
+    auto fail = [&](std::string_view what) {
+        if (writable && isRefusal(code)) {
+            refusal_ = refusalReason(code, sqlite3_system_errno(db_), file);
+            error = refusedWrite(file, refusal_);
+        } else
+            error = std::string(what) + " " + file.string() + ": " + sqlite3_errmsg(db_);
         disconnect();
         return false;
     };
-    code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK) return fail("cannot open");
-    db_ = db;
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // Until the file has passed the checks, closing must not write the log into it (or delete
     // the log): a file that fails goes aside with its log exactly as they were found.
@@ -169,14 +253,21 @@ bool SettingsDatabase::connect(const std::filesystem::path& file, std::string& e
         disconnect();
         return false;
     }
-
-    keepLogOnClose(false);
-    code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail("cannot configure");
-    code = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail("cannot configure");
-    code = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail("cannot create the settings table in");
+    if (writable) {
+        keepLogOnClose(false);
+        code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) return fail("cannot configure");
+        code = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) return fail("cannot configure");
+        code = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) return fail("cannot create the settings table in");
+    } else if (layout.empty()) {
+        // A file with no settings table holds nothing of ours to read.
+        code = SQLITE_NOTADB;
+        error = file.string() + " holds no stored settings";
+        disconnect();
+        return false;
+    }
 
     struct Prepared {
         sqlite3_stmt** slot;
@@ -189,6 +280,48 @@ bool SettingsDatabase::connect(const std::filesystem::path& file, std::string& e
         if (code != SQLITE_OK) return fail("cannot prepare statements for");
     }
     return true;
+}
+
+bool SettingsDatabase::connectReadOnlyFile(std::string_view uriOptions, std::string& error) {
+    const std::string uri = "file:" + uriPath(path_) + "?mode=ro" + std::string(uriOptions);
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (code != SQLITE_OK) {
+        error = "cannot read " + path_.string() + ": " +
+                (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    db_ = db;
+    return checkAndPrepare(path_, false, error, code);
+}
+
+std::unique_ptr<SettingsDatabase> SettingsDatabase::openReadOnly(std::filesystem::path file,
+                                                                 std::string reason) {
+    std::unique_ptr<SettingsDatabase> db(new SettingsDatabase(std::move(file)));
+    db->connectReadOnly(std::move(reason));
+    return db;
+}
+
+void SettingsDatabase::connectReadOnly(std::string reason) {
+    readOnlyReason_ = std::move(reason);
+    const std::string refused = refusedWrite(path_, readOnlyReason_);
+    std::string error;
+    std::error_code ec;
+    // Reading a write-ahead-log file needs its shared-memory index; where that cannot be made
+    // (a read-only folder, a full disk), the file alone is read as it stands.
+    if (std::filesystem::exists(path_, ec) &&
+        (connectReadOnlyFile("", error) || connectReadOnlyFile("&immutable=1", error))) {
+        Log::warning("settings: ", refused,
+                     "; the saved game can be read, but nothing will be "
+                     "saved this run");
+        return;
+    }
+    int code = SQLITE_OK;
+    inMemoryFallback_ = connect(":memory:", error, code);
+    Log::warning("settings: ", refused,
+                 "; the game starts with nothing stored, and nothing "
+                 "will be saved this run");
 }
 
 void SettingsDatabase::keepLogOnClose(bool keep) {
@@ -316,41 +449,52 @@ std::optional<StoredValue> SettingsDatabase::read(std::string_view key) {
     return out;
 }
 
-void SettingsDatabase::writeInt(std::string_view key, long long value) {
-    withRecovery("store", key, [&] {
+WriteResult SettingsDatabase::outcome(int code) const {
+    if (succeeded(code)) return {};
+    if (isRefusal(code))
+        return {false, refusalReason(code, db_ ? sqlite3_system_errno(db_) : 0, path_)};
+    return {false, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)};
+}
+
+WriteResult SettingsDatabase::writeInt(std::string_view key, long long value) {
+    if (!readOnlyReason_.empty()) return {false, readOnlyReason_};
+    return outcome(withRecovery("store", key, [&] {
         StatementUse use(upsert_);
         use.bindText(1, key);
         use.bindInt(2, static_cast<int>(StoredValue::Kind::integer));
         use.bindInt(3, value);
         use.bindNull(4);
         return use.step();
-    });
+    }));
 }
 
-void SettingsDatabase::writeText(std::string_view key, std::string_view value) {
-    withRecovery("store", key, [&] {
+WriteResult SettingsDatabase::writeText(std::string_view key, std::string_view value) {
+    if (!readOnlyReason_.empty()) return {false, readOnlyReason_};
+    return outcome(withRecovery("store", key, [&] {
         StatementUse use(upsert_);
         use.bindText(1, key);
         use.bindInt(2, static_cast<int>(StoredValue::Kind::text));
         use.bindNull(3);
         if (int code = use.bindText(4, value); code != SQLITE_OK) return code;
         return use.step();
-    });
+    }));
 }
 
-void SettingsDatabase::remove(std::string_view key) {
-    withRecovery("delete", key, [&] {
+WriteResult SettingsDatabase::remove(std::string_view key) {
+    if (!readOnlyReason_.empty()) return {false, readOnlyReason_};
+    return outcome(withRecovery("delete", key, [&] {
         StatementUse use(delete_);
         use.bindText(1, key);
         return use.step();
-    });
+    }));
 }
 
-void SettingsDatabase::removeAll() {
-    withRecovery("delete every key", {}, [&] {
+WriteResult SettingsDatabase::removeAll() {
+    if (!readOnlyReason_.empty()) return {false, readOnlyReason_};
+    return outcome(withRecovery("delete every key", {}, [&] {
         StatementUse use(deleteAll_);
         return use.step();
-    });
+    }));
 }
 
 std::vector<std::string> SettingsDatabase::keys() {

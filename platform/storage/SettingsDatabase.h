@@ -11,6 +11,12 @@
 // Every failure is logged with the file path. A corrupt file (or one that is not a settings
 // database) is moved aside to "<file>.corrupt-<timestamp>" and a fresh file is started; when even
 // that fails the store carries on in memory for the rest of the run and says so.
+//
+// A file that cannot be written at all (a read-only folder or file system, a full disk) is opened
+// read-only instead: what it holds can be read, and every write is refused with the reason. When
+// it cannot even be read, the store starts empty in memory and refuses writes the same way.
+
+#include "platform/storage/StoredSettings.h"
 
 #include <filesystem>
 #include <memory>
@@ -36,25 +42,40 @@ public:
     // Opens or creates the file (its folder must exist); ":memory:" opens a private in-memory
     // database. nullptr with `error` set when no database could be opened at that path.
     static std::unique_ptr<SettingsDatabase> open(std::filesystem::path file, std::string& error);
+    // A store that refuses every write with `reason` (the disk would not take them): the file
+    // read as it is when it can be, else an empty store in memory.
+    static std::unique_ptr<SettingsDatabase> openReadOnly(std::filesystem::path file,
+                                                          std::string reason);
     ~SettingsDatabase();
     SettingsDatabase(const SettingsDatabase&) = delete;
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // Why every write is refused this run; empty when the store can be written.
+    const std::string& readOnlyReason() const { return readOnlyReason_; }
 
     bool contains(std::string_view key);
     // The value under key; nullopt when absent, or of an unknown kind, or on a read error.
     std::optional<StoredValue> read(std::string_view key);
-    void writeInt(std::string_view key, long long value);
-    void writeText(std::string_view key, std::string_view value);
-    void remove(std::string_view key);
-    void removeAll();
+    WriteResult writeInt(std::string_view key, long long value);
+    WriteResult writeText(std::string_view key, std::string_view value);
+    WriteResult remove(std::string_view key);
+    WriteResult removeAll();
     std::vector<std::string> keys();
 
 private:
     explicit SettingsDatabase(std::filesystem::path file);
     // One attempt at opening and preparing; on failure `code` holds the SQLite result code.
     bool connect(const std::filesystem::path& file, std::string& error, int& code);
+    // After a refused write at open: the file opened for reading only, else an empty store in
+    // memory; from then on every write is refused with `reason`.
+    void connectReadOnly(std::string reason);
+    bool connectReadOnlyFile(std::string_view uriOptions, std::string& error);
+    // Checks a fresh connection's file and prepares the statements; see connect().
+    bool checkAndPrepare(const std::filesystem::path& file, bool writable, std::string& error,
+                         int& code);
+    // The outcome of a write that ended with `code`, with the refusal in the player's terms.
+    WriteResult outcome(int code) const;
     void disconnect();
     // Whether closing the connection leaves the write-ahead log alone instead of writing it
     // into the file and deleting it.
@@ -74,6 +95,9 @@ private:
 
     std::filesystem::path path_;
     bool inMemoryFallback_ = false;
+    std::string readOnlyReason_;
+    // Set by a connect() that failed because a write was refused: why, in the player's terms.
+    std::string refusal_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* exists_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/SettingsDatabase.h"
+#include "platform/system/Notices.h"
 
 #include <cstdlib>
 #include <limits>
@@ -28,6 +29,18 @@ StoredSettings& inMemoryStore() {
     return *store;
 }
 
+// The folder could not be made because the disk will not take a write.
+bool isRefusal(const std::error_code& ec) {
+    return ec == std::errc::read_only_file_system || ec == std::errc::permission_denied ||
+           ec == std::errc::operation_not_permitted || ec == std::errc::no_space_on_device;
+}
+
+std::string refusalReason(const std::error_code& ec) {
+    if (ec == std::errc::no_space_on_device) return "the disk is full";
+    if (ec == std::errc::read_only_file_system) return "the file system is read-only";
+    return "the data folder is read-only";
+}
+
 const char* nonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
@@ -46,6 +59,8 @@ std::unique_ptr<StoredSettings> StoredSettings::open(const std::filesystem::path
     if (databaseFile != ":memory:" && databaseFile.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(databaseFile.parent_path(), ec);
+        if (isRefusal(ec))
+            return readOnly(SettingsDatabase::openReadOnly(databaseFile, refusalReason(ec)));
         if (ec)
             return fail("cannot create the folder " + databaseFile.parent_path().string() +
                         " for " + databaseFile.string() + ": " + ec.message());
@@ -53,6 +68,13 @@ std::unique_ptr<StoredSettings> StoredSettings::open(const std::filesystem::path
     std::string message;
     std::unique_ptr<SettingsDatabase> db = SettingsDatabase::open(databaseFile, message);
     if (!db) return fail(message);
+    if (!db->readOnlyReason().empty()) return readOnly(std::move(db));
+    return std::unique_ptr<StoredSettings>(new StoredSettings(std::move(db)));
+}
+
+std::unique_ptr<StoredSettings> StoredSettings::readOnly(std::unique_ptr<SettingsDatabase> db) {
+    // Nothing can be saved, but the game can still be played; the player is told at once.
+    Notices::post("Nothing will be saved this run: " + db->readOnlyReason() + ".");
     return std::unique_ptr<StoredSettings>(new StoredSettings(std::move(db)));
 }
 
@@ -87,6 +109,10 @@ const std::filesystem::path& StoredSettings::path() const {
     return database_->path();
 }
 
+const std::string& StoredSettings::readOnlyReason() const {
+    return database_->readOnlyReason();
+}
+
 bool StoredSettings::hasKey(std::string_view key) const {
     return database_->contains(key);
 }
@@ -101,8 +127,8 @@ int StoredSettings::getInt(std::string_view key, int fallback) const {
     return static_cast<int>(v->integer);
 }
 
-void StoredSettings::setInt(std::string_view key, int value) {
-    database_->writeInt(key, value);
+WriteResult StoredSettings::setInt(std::string_view key, int value) {
+    return database_->writeInt(key, value);
 }
 
 std::string StoredSettings::getString(std::string_view key, std::string_view fallback) const {
@@ -111,16 +137,16 @@ std::string StoredSettings::getString(std::string_view key, std::string_view fal
     return std::move(v->text);
 }
 
-void StoredSettings::setString(std::string_view key, std::string_view value) {
-    database_->writeText(key, value);
+WriteResult StoredSettings::setString(std::string_view key, std::string_view value) {
+    return database_->writeText(key, value);
 }
 
-void StoredSettings::deleteKey(std::string_view key) {
-    database_->remove(key);
+WriteResult StoredSettings::deleteKey(std::string_view key) {
+    return database_->remove(key);
 }
 
-void StoredSettings::deleteAll() {
-    database_->removeAll();
+WriteResult StoredSettings::deleteAll() {
+    return database_->removeAll();
 }
 
 std::vector<std::string> StoredSettings::keys() const {

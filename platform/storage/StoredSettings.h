@@ -8,7 +8,9 @@
 //
 // Errors never take the game down: they are logged with the file path. A file that turns out to
 // be corrupt is moved aside to "<file>.corrupt-<timestamp>" (nothing is deleted) and a fresh
-// store is started in its place.
+// store is started in its place. A write the disk refuses (full, read-only) is reported to the
+// caller as not done, and the value stored before stays. A store whose file cannot be written at
+// all opens read-only: what was saved can be read, nothing new is saved (see readOnlyReason()).
 
 #include <filesystem>
 #include <memory>
@@ -19,6 +21,14 @@
 namespace engine {
 
 class SettingsDatabase;
+
+// What became of a write. A refused write leaves the stored value as it was.
+struct WriteResult {
+    bool done = true;
+    // Why it was refused, in words a player understands ("the disk is full"); empty when done.
+    std::string reason;
+    explicit operator bool() const { return done; }
+};
 
 class StoredSettings {
 public:
@@ -43,19 +53,23 @@ public:
 
     bool hasKey(std::string_view key) const;
     int getInt(std::string_view key, int fallback = 0) const;
-    void setInt(std::string_view key, int value);
+    WriteResult setInt(std::string_view key, int value);
     std::string getString(std::string_view key, std::string_view fallback = "") const;
-    void setString(std::string_view key, std::string_view value);
-    void deleteKey(std::string_view key);
-    void deleteAll();
+    WriteResult setString(std::string_view key, std::string_view value);
+    WriteResult deleteKey(std::string_view key);
+    WriteResult deleteAll();
     // Every key, in byte order.
     std::vector<std::string> keys() const;
 
     // The file this store lives in (":memory:" for an in-memory store), for messages.
     const std::filesystem::path& path() const;
+    // Why this run's writes are all refused (the data folder is read-only, the disk is full);
+    // empty when the store can be written.
+    const std::string& readOnlyReason() const;
 
 private:
     explicit StoredSettings(std::unique_ptr<SettingsDatabase> database);
+    static std::unique_ptr<StoredSettings> readOnly(std::unique_ptr<SettingsDatabase> database);
 
     // Behind a pointer, so const reads can still replace a file found corrupt.
     std::unique_ptr<SettingsDatabase> database_;

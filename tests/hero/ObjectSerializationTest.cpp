@@ -3,6 +3,9 @@
 #include "HeroTestSupport.h"
 #include "platform/serial/Base64.h"
 #include "platform/serial/Nrbf.h"
+#include "platform/system/Notices.h"
+#include "tests/support/RefusingDisk.h"
+#include "tests/support/TempDir.h"
 
 using herotest::fixture;
 using herotest::HeroTest;
@@ -377,4 +380,48 @@ TEST(ObjectSerializationDamage, EveryDamagedByteIsLoadedOrRefused) {
     for (std::size_t n = 0; n < original.size(); n += 7)
         check(std::vector<std::uint8_t>(original.begin(), original.begin() + n));
     EXPECT_GT(refused, original.size() / 7) << "cut records are all refused";
+}
+
+// A save point on a disk that refuses the write: the save reports it, the player is told why,
+// the record saved before stays whole, and the next save point, with room again, saves.
+TEST_F(HeroTest, ASaveTheDiskRefusesIsReportedAndTheLastGoodRecordStays) {
+    testsupport::TempDir dir("refused-save");
+    testsupport::RefusingDisk disk;
+    auto file = engine::StoredSettings::open(dir / "settings.db");
+    ASSERT_TRUE(file);
+    engine::StoredSettings::setCurrent(file.get());
+    engine::Notices::reset();
+    std::vector<std::string> shown;
+    struct Screen {
+        std::vector<std::string>* shown;
+        void onPosted(const engine::Notices::Notice& n) { shown->push_back(n.text); }
+    } screen{&shown};
+    engine::Notices::posted.subscribe(&screen, &Screen::onPosted);
+
+    PlayerClass hero = richHero();
+    ASSERT_TRUE(ObjectSerialization::Save("GameSave", hero));
+    const std::string lastGood = file->getString("GameSave");
+
+    disk.full = true;
+    hero.gold = 12;
+    {
+        herotest::LogCapture log;
+        EXPECT_FALSE(ObjectSerialization::Save("GameSave", hero));
+        EXPECT_TRUE(log.contains("the disk is full"));
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("could not be saved"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("the disk is full"), std::string::npos) << shown[0];
+    EXPECT_EQ(file->getString("GameSave"), lastGood);
+    auto loaded = ObjectSerialization::Load("GameSave");
+    ASSERT_TRUE(loaded) << loaded.error;
+    EXPECT_EQ(loaded.player->gold, richHero().gold);
+
+    disk.full = false;
+    EXPECT_TRUE(ObjectSerialization::Save("GameSave", hero));
+    EXPECT_EQ(shown.size(), 1u) << "a save that works says nothing";
+    EXPECT_EQ(ObjectSerialization::Load("GameSave").player->gold, 12);
+
+    engine::Notices::reset();
+    engine::StoredSettings::setCurrent(nullptr);
 }

@@ -43,6 +43,12 @@ public:
         co_await WaitRealSeconds{0.3f};
         marks.push_back(3);
     }
+    Routine Marks(int mark, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            co_await WaitFrame{};
+            marks.push_back(mark);
+        }
+    }
     Routine Until(const bool* flag) {
         co_await WaitUntil{[flag] { return *flag; }};
         marks.push_back(4);
@@ -332,4 +338,34 @@ TEST(Routine, RoutinesOfAnyObjectMayBeStartedAndEndedDuringTheWalk) {
             EXPECT_EQ(c.world.routines().runningFor(&c.bystanderSeq), k.bystanderRunning);
         }
     }
+}
+
+TEST(Routine, AnEndedRoutinesIdStopsNothingAndNewRoutinesResumeInStartOrder) {
+    Fixture f;
+    RoutineId a = f.seq.startRoutine(f.seq.Marks(1, 100));
+    RoutineId b = f.seq.startRoutine(f.seq.Marks(2, 100));
+    f.seq.startRoutine(f.seq.Marks(3, 100));
+    f.seq.stopRoutine(b);
+    f.seq.stopRoutine(a);
+    RoutineId d = f.seq.startRoutine(f.seq.Marks(4, 100)); // may take an ended routine's place
+    RoutineId e = f.seq.startRoutine(f.seq.Marks(5, 100));
+    f.world.step(0.01f);
+    EXPECT_EQ(f.seq.marks, (std::vector<int>{3, 4, 5}));
+
+    f.seq.stopRoutine(a); // ids of ended routines, whatever now runs in their places
+    f.seq.stopRoutine(b);
+    f.seq.stopRoutine(RoutineId{});
+    EXPECT_EQ(f.world.routines().runningFor(&f.seq), 3u);
+    EXPECT_NE(d, a);
+    EXPECT_NE(d, b);
+    EXPECT_NE(e, a);
+    EXPECT_NE(e, b);
+
+    // Many starts and stops between two frames keep the survivors and their order.
+    for (int i = 0; i < 1000; ++i)
+        f.seq.stopRoutine(f.seq.startRoutine(f.seq.Marks(9, 1)));
+    f.seq.marks.clear();
+    f.world.step(0.01f);
+    EXPECT_EQ(f.seq.marks, (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(f.world.routines().running(), 3u);
 }

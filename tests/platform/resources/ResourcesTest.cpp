@@ -130,6 +130,7 @@ TEST_F(ResourcesTest, JsonParseErrorsNameFileLineAndColumn) {
         {"{\n  \"имя\": [1, 2,,]\n}", ":2:16: "},       // columns count characters, not bytes
         {"\xEF\xBB\xBF[1, 2", ":1:6: "},                // end of input, after the mark is dropped
         {"\r\n\r\n  ]", ":3:3: "},
+        {"{\"speed\":\n  1e999}", ":2:3: number overflow"}, // beyond any float: where it starts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -78,7 +78,7 @@ TEST_F(Prefabs, AFailedInstanceLeavesTheParentAsItWas) {
     LogCapture log(engine::LogLevel::error);
     auto broken = w.prefabs.instantiate("Broken", &room, {}, {});
     ASSERT_FALSE(broken);
-    EXPECT_NE(broken.error().find("Prefabs/Broken.json: Broken/Bad: component \"TestProbe\": "
+    EXPECT_NE(broken.error().find("Prefabs/Broken.json:2:81: Broken/Bad: component \"TestProbe\": "
                                   "field \"target\": no object at \"/Broken/None\""),
               std::string::npos)
         << broken.error();

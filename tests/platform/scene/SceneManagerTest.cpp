@@ -142,7 +142,7 @@ TEST_F(Scenes, AFailedLoadKeepsTheCurrentScene) {
         EXPECT_TRUE(op->isDone());
         EXPECT_TRUE(op->failed());
     }
-    EXPECT_NE(ops[0]->error().find("Scenes/Broken.json: X: component \"TestProbe\": field "
+    EXPECT_NE(ops[0]->error().find("Scenes/Broken.json:2:70: X: component \"TestProbe\": field "
                                    "\"target\": no object at \"/Y\""),
               std::string::npos)
         << ops[0]->error();
@@ -200,8 +200,9 @@ TEST(BuildListFile, RepeatedOrUnknownEntriesAreRefused) {
     content.write("Scenes/BuildList.json", R"({"scenes": ["A", "B", "A"]})");
     auto twice = BuildList::load();
     ASSERT_FALSE(twice);
-    EXPECT_NE(twice.error().find("Scenes/BuildList.json: \"scenes\"[2]: \"A\" is listed twice"),
-              std::string::npos);
+    EXPECT_NE(
+        twice.error().find("Scenes/BuildList.json:1:23: \"scenes\"[2]: \"A\" is listed twice"),
+        std::string::npos);
     content.write("Scenes/BuildList.json", R"({"scene": ["A"]})");
     EXPECT_NE(BuildList::load().error().find("unknown key \"scene\""), std::string::npos);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RefusingDisk.h"
 #include "tests/support/TempDir.h"
 
 #include <csignal>
@@ -415,4 +416,104 @@ TEST(StoredSettingsDataDir, FollowsXdgThenHome) {
 
     savedXdg ? setenv("XDG_DATA_HOME", xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
     savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+}
+
+// A write the disk refuses reaches the caller as not done, with the reason, and leaves the value
+// stored before; once the disk takes writes again, so does the store.
+TEST_F(StoredSettingsTest, ARefusedWriteIsReportedAndTheOldValueStays) {
+    testsupport::RefusingDisk disk;
+    auto s = openStore();
+    ASSERT_TRUE(s->setString("GameSave", "the last good record"));
+    ASSERT_TRUE(s->setInt("QUEST", 3));
+
+    disk.full = true;
+    LogCapture log;
+    const WriteResult text = s->setString("GameSave", std::string(64 << 10, 'x'));
+    EXPECT_FALSE(text);
+    EXPECT_EQ(text.reason, "the disk is full");
+    EXPECT_FALSE(s->setInt("QUEST", 4));
+    EXPECT_FALSE(s->deleteKey("QUEST"));
+    EXPECT_FALSE(s->deleteAll());
+    EXPECT_GT(disk.refusedWrites, 0);
+    EXPECT_TRUE(log.contains("the disk is full")) << "each refusal is logged";
+    EXPECT_EQ(s->getString("GameSave"), "the last good record");
+    EXPECT_EQ(s->getInt("QUEST"), 3);
+
+    disk.full = false;
+    EXPECT_TRUE(s->setString("GameSave", "the next record"));
+    s.reset();
+    s = openStore();
+    EXPECT_EQ(s->getString("GameSave"), "the next record");
+    EXPECT_EQ(s->getInt("QUEST"), 3);
+}
+
+// A data folder that cannot be written (read-only, or on a full disk) no longer ends the start:
+// the stored state can be read, every write is refused with the reason, and the file is left
+// exactly as it was. A store that needs a write to open at all (a read-only folder; a full disk
+// when the file must be set up) opens read-only and says so once: a write was refused, and why.
+TEST_F(StoredSettingsTest, AFolderThatCannotBeWrittenStillGivesTheStoredState) {
+    struct Case {
+        const char* name;
+        bool full, readOnly, fresh;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"full disk", true, false, false, "the disk is full"},
+                          Case{"full disk, file to set up", true, false, true, "the disk is full"},
+                          Case{"read-only folder", false, true, false, "read-only"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        {
+            auto s = openStore();
+            ASSERT_TRUE(s->setString("GameSave", "the saved hero"));
+        } // closed: the log is written into the file, as after a normal exit
+        if (c.fresh) {
+            // As an older game left it: no write-ahead log yet, so opening has to write.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        const std::string before = readFile(file);
+
+        testsupport::RefusingDisk disk;
+        disk.full = c.full;
+        disk.readOnly = c.readOnly;
+        LogCapture log;
+        std::string error;
+        auto s = StoredSettings::open(file, &error);
+        ASSERT_TRUE(s) << error;
+        if (c.readOnly || c.fresh) {
+            EXPECT_NE(s->readOnlyReason().find(c.reason), std::string::npos) << s->readOnlyReason();
+            EXPECT_TRUE(log.contains("was refused"))
+                << (log.lines.empty() ? "" : log.lines[0].text);
+            EXPECT_TRUE(log.contains("nothing will be saved"));
+        }
+        EXPECT_FALSE(log.contains("attempt to write a readonly database"));
+        EXPECT_EQ(s->getString("GameSave"), "the saved hero");
+        EXPECT_EQ(s->keys(), std::vector<std::string>{"GameSave"});
+
+        const WriteResult w = s->setString("GameSave", "a newer hero");
+        EXPECT_FALSE(w);
+        EXPECT_NE(w.reason.find(c.reason), std::string::npos) << w.reason;
+        EXPECT_EQ(s->getString("GameSave"), "the saved hero");
+        s.reset();
+        EXPECT_TRUE(readFile(file) == before) << "the stored file is untouched";
+        EXPECT_TRUE(corruptCopies().empty()) << "a refused write is not a broken file";
+    }
+}
+
+// With nothing to read either, the game still starts: an empty store that saves nothing.
+TEST_F(StoredSettingsTest, ANewStoreOnADiskThatRefusesWritesStartsEmptyAndSavesNothing) {
+    testsupport::RefusingDisk disk;
+    disk.readOnly = true;
+    fs::create_directories(dir);
+    LogCapture log;
+    std::string error;
+    auto s = StoredSettings::open(file, &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_FALSE(s->readOnlyReason().empty());
+    EXPECT_TRUE(log.contains("the game starts with nothing stored"));
+    EXPECT_TRUE(s->keys().empty());
+    EXPECT_FALSE(s->setInt("QUEST", 1));
+    EXPECT_FALSE(s->hasKey("QUEST"));
 }

@@ -1,10 +1,10 @@
 #pragma once
-// Scene, prefab and build-list files are JSON resources; unlike the general resource loader,
-// the scene loader needs the reason a file failed as a message it can hand back.
+// JSON resources for loaders that hand back the reason a file failed (scenes, prefabs, the build
+// list, the item database, animation controllers), unlike Resources::loadJson, which logs it.
 
-#include "platform/scene/LoadResult.h"
+#include "platform/resources/JsonDocument.h"
+#include "platform/resources/LoadResult.h"
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -18,6 +18,6 @@ bool jsonResourceExists(std::string_view resourcePath);
 
 // Reads and parses `<content>/<resourcePath>.json`. Fails with "Scenes/X.json: no such file" or
 // "Scenes/X.json:12:5: <what the parser found>" (line and column counted in characters).
-LoadResult<nlohmann::json> loadJsonResource(std::string_view resourcePath);
+LoadResult<JsonDocument> loadJsonResource(std::string_view resourcePath);
 
 } // namespace engine
