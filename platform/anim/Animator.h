@@ -79,6 +79,12 @@ public:
     float normalizedTime() const;
     AnimatorStateInfo currentStateInfo() const;
 
+    // What the first event of `data` that would call nothing on this object is, where it stands
+    // in the controller's file and why ("Animations/Knight.json: state \"attack\": event
+    // \"DamageToPlayr\" at 0.4 s: no component of \"knight\" has that operation"); empty when
+    // every event reaches an operation that takes its argument.
+    std::string checkEvents(const AnimatorController& data) const;
+
     // Back to the default state and the parameters' default values.
     void rebind();
 

@@ -66,6 +66,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         if (!self) return;
     }
     parent_ = parent;
+    transform_.parentChanged();
     if (parent) {
         parent->children_.push_back(std::move(self));
     } else {
@@ -141,7 +142,16 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     world_.componentAdded(ref);
 }
 
-void GameObject::deliver(std::string_view name, const std::any* arg, std::type_index type) {
+namespace {
+// "EnemyHealth::Damage(int)", for messages about an operation.
+std::string operationName(const Component& c, const MessageHandler& h) {
+    return describeType(typeid(c)) + "::" + h.name + "(" + h.parameter + ")";
+}
+} // namespace
+
+MessageResult GameObject::deliver(std::string_view name, const MessageArgument& argument) {
+    MessageResult result;
+    std::string refusedBy; // the first operation the argument did not suit
     // Handlers may add components; walk by index over the components present now.
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
@@ -150,22 +160,49 @@ void GameObject::deliver(std::string_view name, const std::any* arg, std::type_i
         const auto handlers = c->messageHandlers();
         for (const auto& h : handlers) {
             if (h.name != name) continue;
-            if (h.argument == typeid(void)) {
-                h.call(nullptr);
-            } else if (arg && h.argument == type) {
-                h.call(arg);
-            }
+            ++result.operations;
+            if (h.call(argument, true))
+                ++result.called;
+            else if (refusedBy.empty())
+                refusedBy = operationName(*components_[i], h);
             if (!c) break;
         }
     }
+    if (result.operations > 0 && result.called == 0) {
+        // A lost blow or menu action is a content or code fault worth one line, not one a frame.
+        const bool warned = std::find(warnedMessages_.begin(), warnedMessages_.end(), name) !=
+                            warnedMessages_.end();
+        if (!warned) {
+            warnedMessages_.emplace_back(name);
+            Log::warning("object \"", name_, "\": message \"", name,
+                         "\" called nothing: ", argument.describe(), " does not suit ", refusedBy);
+        }
+    }
+    return result;
 }
 
-void GameObject::sendMessageAny(std::string_view name, const std::any& argument) {
-    if (!argument.has_value()) {
-        deliver(name, nullptr, typeid(void));
-        return;
+MessageResult GameObject::checkMessage(std::string_view name, const MessageArgument& argument,
+                                       std::string* why) const {
+    MessageResult result;
+    std::string refused;
+    for (const auto& c : components_) {
+        if (c->destroyed_) continue;
+        for (const auto& h : c->messageHandlers()) {
+            if (h.name != name) continue;
+            ++result.operations;
+            if (h.call(argument, false))
+                ++result.called;
+            else if (refused.empty())
+                refused = operationName(*c, h);
+        }
     }
-    deliver(name, &argument, argument.type());
+    if (why && result.operations > 0 && result.called == 0)
+        *why = argument.describe() + " does not suit " + refused;
+    return result;
+}
+
+MessageResult GameObject::sendMessageAny(std::string_view name, const std::any& argument) {
+    return deliver(name, MessageArgument::fromAny(argument));
 }
 
 } // namespace engine

@@ -76,10 +76,20 @@ bool readBindings(Button& button, const Json& j, BindContext& ctx, std::string& 
         }
         std::string path = b.value("target", std::string("."));
         ButtonBinding* slot = &binding;
-        ctx.later([slot, path, &ctx](std::string& e) {
+        ctx.later([slot, path, at, &ctx](std::string& e) {
             GameObject* o = ctx.resolveObject(path);
-            if (!o) return e = "button target: no object at \"" + path + "\"", false;
+            if (!o) return e = at + "button target: no object at \"" + path + "\"", false;
             slot->target = o;
+            // Every component of the load exists now: a binding that would call nothing (a
+            // misspelt operation, an argument the operation cannot take) is a content error.
+            std::string why;
+            const MessageResult fit =
+                o->checkMessage(slot->operation, MessageArgument::fromAny(slot->argument), &why);
+            if (fit.operations == 0)
+                return e = at + "no component of \"" + path + "\" has the operation \"" +
+                           slot->operation + "\"",
+                       false;
+            if (fit.called == 0) return e = at + "\"" + slot->operation + "\": " + why, false;
             return true;
         });
     }
