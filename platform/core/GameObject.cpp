@@ -42,7 +42,7 @@ bool GameObject::isChildOf(const GameObject& ancestor) const {
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
-    if (parent == parent_) return;
+    if (parent == parent_ || unlinkPending_) return;
     if (parent == this || (parent && parent->isChildOf(*this))) {
         Log::error("object \"", name_, "\" cannot become a child of its own descendant");
         return;
@@ -52,22 +52,12 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     Vec3 scl = transform_.lossyScale();
     bool was = activeInHierarchy();
 
-    std::unique_ptr<GameObject> self;
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(),
-                               [&](auto& c) { return c.get() == this; });
-        DUNGEON_ASSERT(it != siblings.end(), "object \"", name_, "\" is missing from its parent");
-        if (it == siblings.end()) return;
-        self = std::move(*it);
-        siblings.erase(it);
-    } else {
-        self = world_.detachRoot(*this);
-        if (!self) return;
-    }
+    std::unique_ptr<GameObject> self = world_.takeOut(*this);
+    if (!self) return;
     parent_ = parent;
     transform_.parentChanged();
     if (parent) {
+        self->slot_ = parent->children_.size();
         parent->children_.push_back(std::move(self));
     } else {
         world_.attachRoot(std::move(self));
@@ -106,9 +96,8 @@ GameObject* GameObject::findChild(std::string_view path) const {
 
 int GameObject::siblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : world_.roots();
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == this) return static_cast<int>(i);
-    return -1;
+    if (slot_ >= list.size() || list[slot_].get() != this) return -1;
+    return static_cast<int>(slot_);
 }
 
 void GameObject::setSiblingIndex(int index) {
@@ -119,6 +108,8 @@ void GameObject::setSiblingIndex(int index) {
     auto self = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i)
+        list[i]->slot_ = static_cast<std::size_t>(i);
 }
 
 GameObject& GameObject::root() {

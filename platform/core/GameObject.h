@@ -148,7 +148,10 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    bool unlinkPending_ = false; // destroyed; leaves its list when the world sweeps it
+    bool sweepListed_ = false;   // its children list is among those the world will sweep
     int scene_ = 0;
+    std::size_t slot_ = static_cast<std::size_t>(-1); // place in its parent's (or the roots') list
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;

@@ -44,6 +44,8 @@ public:
     // gets no call at all. Loaders use it to take back a load that failed half way and to unload
     // a scene between frames; never call it on an object whose component is running right now.
     void destroyImmediate(GameObject& object);
+    // The same for many objects at once, in this order (a scene unload).
+    void destroyImmediate(const std::vector<Ref<GameObject>>& objects);
     // Keeps a root object (and its children) alive across scene loads.
     void keepAcrossLoads(GameObject& root);
 
@@ -115,7 +117,14 @@ private:
     friend class Component;
 
     void attachRoot(std::unique_ptr<GameObject> object);
-    std::unique_ptr<GameObject> detachRoot(GameObject& object);
+    // Takes an object out of its parent's list (or the roots), found by its slot.
+    std::unique_ptr<GameObject> takeOut(GameObject& object);
+    // Inside a sweep, destroyed objects stay in their lists (marked) and leave them all at once
+    // when the outermost sweep ends, so destroying many siblings costs one pass over their list
+    // rather than one per object.
+    void beginSweep() { ++sweepDepth_; }
+    void endSweep();
+    void unlink(GameObject& object);
     void componentAdded(Component& c);
     void createComponent(Component& c);
     void refreshEnabled(Component& c);
@@ -145,6 +154,9 @@ private:
     std::vector<std::function<void()>> endOfFrame_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+    std::vector<Ref<GameObject>> sweepParents_;
+    bool sweepRoots_ = false;
+    int sweepDepth_ = 0;
     int batchDepth_ = 0;
     int currentScene_ = 0;
     double fixedAccumulator_ = 0;
