@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 
 class GameAppTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::Application::reset(); }
     app::Options headless(std::string scene, int frames) {
         app::Options o;
         o.headless = true;
