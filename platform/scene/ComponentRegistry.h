@@ -135,7 +135,9 @@ inline bool readFloats(const Json& j, float* out, std::size_t n, std::size_t min
         if (!j[i].is_number()) return err = "expected numbers in the array", false;
         const double value = j[i].get<double>();
         if (std::abs(value) > std::numeric_limits<float>::max())
-            return err = "[" + std::to_string(i) + "]: the number is too large for the field",
+            return err.assign("[")
+                       .append(std::to_string(i))
+                       .append("]: the number is too large for the field"),
                    false;
         out[i] = static_cast<float>(value);
     }
@@ -199,7 +201,7 @@ struct FieldCodec<std::vector<T>> {
         out.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!FieldCodec<T>::read(j[i], out[i], ctx, err)) {
-                err = "[" + std::to_string(i) + "]: " + err;
+                err.insert(0, std::string("[").append(std::to_string(i)).append("]: "));
                 return false;
             }
         }
@@ -317,8 +319,8 @@ public:
     // A field read by hand, for values that need more than a codec: any function or lambda
     // bool(T&, const Json&, BindContext&, std::string& error).
     template <class Read>
-        requires std::is_invocable_r_v<bool, Read, T&, const Json&, BindContext&, std::string&>
-    ComponentTypeBuilder& field(std::string name, Read read, std::string doc) {
+    requires std::is_invocable_r_v<bool, Read, T&, const Json&, BindContext&, std::string&>
+        ComponentTypeBuilder& field(std::string name, Read read, std::string doc) {
         type_.fields.push_back({std::move(name), std::move(doc),
                                 [read = std::move(read)](Component& c, const Json& j,
                                                          BindContext& ctx, std::string& err) {
