@@ -1,5 +1,6 @@
 #include "platform/nav/NavComponents.h"
 
+#include "platform/nav/NavAvoidanceFocus.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/NavMeshSurface.h"
@@ -61,7 +62,14 @@ void registerNavComponents(ComponentRegistry& registry) {
         .field("minRegionArea", settingField(&NavMeshSettings::minRegionArea),
                "Walkable patches smaller than this many square metres are dropped.")
         .field("maxAgents", settingField(&NavMeshSettings::maxAgents),
-               "How many agents the crowd can hold at once.")
+               "Agents the crowd has room for at first; it grows when more join, and the "
+               "surface makes room for every agent of its scene.")
+        .field("avoidanceNearDistance", settingField(&NavMeshSettings::avoidanceNearDistance),
+               "Agents this close (metres) to the avoidance focus steer around others with their "
+               "own avoidanceQuality.")
+        .field("avoidanceFarDistance", settingField(&NavMeshSettings::avoidanceFarDistance),
+               "Agents farther than the near distance but within this one steer the quickest "
+               "way; farther ones only keep apart.")
         .field("buildOnEnable", &NavMeshSurface::buildOnEnable,
                "Builds the navmesh when the surface is enabled (when the scene loads).")
         .field(
@@ -77,6 +85,9 @@ void registerNavComponents(ComponentRegistry& registry) {
                "Centre of the box or plane in the object's space.")
         .field("size", &NavMeshSource::size,
                "Edge lengths [x, y, z] in the object's space; a plane uses x and z.");
+
+    // No fields: being on the hero (or the camera) is all it says.
+    registry.add<NavAvoidanceFocus>("NavAvoidanceFocus");
 
     registry.add<NavMeshAgent>("NavMeshAgent")
         .field("speed", &NavMeshAgent::speed, "Top walking speed in metres per second.")

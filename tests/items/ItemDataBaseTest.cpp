@@ -47,16 +47,6 @@ json validDataBase() {
 
 class ContentRoot : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = engine::Resources::root();
-        ItemDataManager::ResetStatics();
-        engine::Application::reset();
-    }
-    void TearDown() override {
-        engine::Resources::setRoot(saved_);
-        ItemDataManager::ResetStatics();
-        engine::Application::reset();
-    }
     // A content folder holding `text` as the item database.
     fs::path contentWith(const std::string& text) {
         content_.write("DataBase/Items/ItemData.json", text);
@@ -67,7 +57,6 @@ protected:
     testsupport::LogCapture errors{engine::LogLevel::error};
 
 private:
-    fs::path saved_;
     testsupport::TempDir content_{"items"};
 };
 
