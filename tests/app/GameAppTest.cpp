@@ -56,8 +56,9 @@ TEST_F(GameAppTest, HeadlessRunOfASceneEndsCleanlyAfterItsFrames) {
 
 TEST_F(GameAppTest, ContentThatCannotStartIsAnErrorNotACrash) {
     {
+        // A scene the game does not have is a mistake on the command line.
         app::GameApp game(headless("NoSuchScene", 10), DUNGEON_CONTENT_DIR);
-        EXPECT_EQ(game.run(), 1);
+        EXPECT_EQ(game.run(), 2);
     }
     {
         app::GameApp game(headless("Showcase", 10), (dataDir / "no-content").string());
