@@ -1,8 +1,8 @@
 #include "items/ItemDataBase.h"
 
 #include "platform/resources/JsonReader.h"
+#include "platform/scene/EnumField.h"
 
-#include <array>
 #include <string_view>
 
 namespace {
@@ -12,12 +12,13 @@ using nlohmann::json;
 using engine::JsonReader;
 using engine::JsonRecord;
 
-constexpr std::array<std::string_view, 2> kItemTypes{"SWORD", "ARTIFACTE"};
-constexpr std::array<std::string_view, 3> kCategories{"ordinary", "rare", "relic"};
-constexpr std::array<std::string_view, 5> kMageTypes{"none", "fire", "ice", "electricity", "death"};
-constexpr std::array<std::string_view, 12> kBonuses{"fire",   "ice",   "electricity", "death",
-                                                    "attack", "helth", "armor",       "accurcy",
-                                                    "miner",  "jesus", "medal",       "lucky"};
+// An enumeration by one of its names (or its number), through the engine's one reader of them.
+template <engine::NamedEnum E>
+void enumeration(JsonRecord& r, std::string_view key, E& out) {
+    std::string err;
+    const json* j = r.field(key);
+    if (j && !engine::readEnum(*j, out, err)) r.fail(key, err);
+}
 
 bool readLocalizations(JsonRecord& item, std::vector<ItemLocalization>& out) {
     const json* j = item.field("itemLocalizations");
@@ -44,8 +45,8 @@ bool readLocalizations(JsonRecord& item, std::vector<ItemLocalization>& out) {
 ItemRef readItem(JsonReader& reader, const json& j, const std::string& path, std::size_t position) {
     auto item = std::make_shared<Item>();
     JsonRecord r(reader, j, path, "an item object");
-    r.oneOf("itemType", item->itemType, kItemTypes);
-    r.oneOf("itemCategory", item->itemCategory, kCategories);
+    enumeration(r, "itemType", item->itemType);
+    enumeration(r, "itemCategory", item->itemCategory);
     r.text("icon", item->icon);
     r.int32("index", item->index);
     if (r.ok()) readLocalizations(r, item->itemLocalizations);
@@ -57,8 +58,8 @@ ItemRef readItem(JsonReader& reader, const json& j, const std::string& path, std
     r.int32("requierLevel", item->requierLevel);
     r.boolean("isUse", item->isUse);
     r.boolean("avialable", item->avialable);
-    r.oneOf("swordMageType", item->swordMageType, kMageTypes);
-    r.oneOf("bonus", item->bonus, kBonuses);
+    enumeration(r, "swordMageType", item->swordMageType);
+    enumeration(r, "bonus", item->bonus);
     r.int32("bonusValue", item->bonusValue);
     r.noOthers({"itemType", "itemCategory", "icon", "index", "itemLocalizations", "price",
                 "isQuestItem", "damageMin", "damageMax", "mageDamage", "requierLevel", "isUse",

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/SceneBuilder.h"
@@ -127,6 +128,8 @@ void SceneManager::activate(SceneLoadOperation& op) {
         if (root->scene() != -1) old.emplace_back(*root);
     const int previousScene = world_.currentScene();
     world_.setCurrentScene(op.buildIndex());
+    // What belongs to a scene (content caches) is let go before the new one loads its own.
+    StaticState::resetScene();
 
     // Inside the batch nothing runs while the scene is built, so its roots are the ones added
     // after the old scene's.

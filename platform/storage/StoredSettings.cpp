@@ -1,6 +1,7 @@
 #include "platform/storage/StoredSettings.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/storage/SettingsDatabase.h"
 #include "platform/system/Notices.h"
 
@@ -15,6 +16,9 @@ namespace engine {
 namespace {
 
 StoredSettings* gCurrent = nullptr;
+
+const StaticReset storedSettingsStatics{"StoredSettings", StaticScope::program,
+                                        [] { gCurrent = nullptr; }};
 
 StoredSettings& inMemoryStore() {
     static std::unique_ptr<StoredSettings> store = [] {

@@ -380,8 +380,6 @@ TEST(AnimatorLifecycle, ReEnablingStartsOverUnlessKept) {
 }
 
 TEST(AnimatorControllerFile, LoadsFromContentAndReportsMissingOnes) {
-    Resources::setRoot(DUNGEON_CONTENT_DIR);
-    AnimatorController::clearCache();
     World world;
     AnimationSystem::install(world);
     GameObject& o = world.createObject("door");

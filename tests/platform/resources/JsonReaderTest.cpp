@@ -1,6 +1,5 @@
 #include "platform/resources/JsonReader.h"
 
-#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -59,8 +58,6 @@ TEST(JsonDocument, PlacesAKeyAndFallsBackToTheFileName) {
 
 // Every reader's faults read alike: place, path in the record, what is wrong.
 TEST(JsonRecord, FaultsNameThePlaceThePathAndWhatIsWrong) {
-    enum class Colour { red, green };
-    constexpr std::array<std::string_view, 2> kColours{"red", "green"};
     struct Case {
         const char* text;
         std::function<void(JsonRecord&)> read;
@@ -97,12 +94,6 @@ TEST(JsonRecord, FaultsNameThePlaceThePathAndWhatIsWrong) {
              r.boolean("on", v);
          },
          "f.json:1:8: top.on: expected true or false, found 1"},
-        {"{\"c\": \"blue\"}",
-         [&](JsonRecord& r) {
-             Colour v;
-             r.oneOf("c", v, kColours);
-         },
-         "f.json:1:7: top.c: expected one of \"red\", \"green\", found \"blue\""},
         {"{\"ok\": 1,\n \"typo\": 2}", [](JsonRecord& r) { r.noOthers({"ok"}); },
          "f.json:2:2: top.typo: unknown field"},
         {"{\"inner\": {\"x\": true}}",

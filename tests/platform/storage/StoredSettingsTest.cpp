@@ -25,7 +25,6 @@ namespace {
 class StoredSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { file = dir / "settings.db"; }
-    void TearDown() override { StoredSettings::setCurrent(nullptr); }
 
     std::unique_ptr<StoredSettings> openStore() {
         std::string error;
