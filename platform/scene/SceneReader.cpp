@@ -249,7 +249,10 @@ const KeyRule<ObjectRead> kObjectKeys[] = {
          for (std::size_t i = 0; i < j.size(); ++i)
              if (!readComponent(o.registry, j[i], origin, o.node.components[i], err)) {
                  err.in(j[i]);
-                 err.prefix("[" + std::to_string(i) + "]: ");
+                 std::string at = "[";
+                 at += std::to_string(i);
+                 at += "]: ";
+                 err.prefix(at);
                  return false;
              }
          return true;
