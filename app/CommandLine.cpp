@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <functional>
@@ -34,7 +36,10 @@ std::string usage() {
            "  --fullscreen          start in fullscreen (F11 toggles)\n"
            "  --no-vsync            do not wait for the display's refresh\n"
            "  --no-bloom            start with the bloom effect off\n"
+           "  --run-in-background   keep playing while the window is minimised or unfocused\n"
+           "                        (by default the game pauses until it comes back)\n"
            "  --screenshot FILE     render the frames, write the last one to FILE (PNG), exit\n"
+           "                        (needs a window: not with --headless)\n"
            "  --log-level LEVEL     debug, info, warning, error or off (default info)\n"
            "  --list-components     print every component scene files may use, with its fields\n"
            "  --help                this text\n"
@@ -71,6 +76,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         {"--headless", &o.headless},
         {"--fullscreen", &o.fullscreen},
         {"--list-components", &o.listComponents},
+        {"--run-in-background", &o.runInBackground},
         {"--help", &o.help},
         {"-h", &o.help},
         {"--version", &o.version},
@@ -106,8 +112,53 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         if (!s->second(value))
             return {std::nullopt, "bad value \"" + value + "\" for option " + arg};
     }
+    if (o.headless && !o.screenshot.empty())
+        return {std::nullopt, "--screenshot needs a window to draw in; it cannot be used with "
+                              "--headless"};
     if (o.headless && o.frames < 0) o.frames = 600;
     return {o, {}};
+}
+
+std::string mistakeText(const std::string& error) {
+    return "dungeon: " + error + "\nRun \"dungeon --help\" to see every option.\n";
+}
+
+std::vector<std::string> closeNames(const std::string& name,
+                                    const std::vector<std::string>& candidates) {
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    // Edit distance between the lower-case forms: a case slip costs nothing.
+    auto distance = [](const std::string& a, const std::string& b) {
+        std::vector<std::size_t> row(b.size() + 1);
+        for (std::size_t j = 0; j <= b.size(); ++j)
+            row[j] = j;
+        for (std::size_t i = 1; i <= a.size(); ++i) {
+            std::size_t diagonal = row[0];
+            row[0] = i;
+            for (std::size_t j = 1; j <= b.size(); ++j) {
+                std::size_t above = row[j];
+                row[j] = std::min(
+                    {row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        return row[b.size()];
+    };
+    const std::string wanted = lower(name);
+    // A third of the name's letters may be off, at least one and at most three.
+    const std::size_t limit = std::clamp<std::size_t>(wanted.size() / 3, 1, 3);
+    std::vector<std::pair<std::size_t, std::string>> near;
+    for (const std::string& c : candidates)
+        if (std::size_t d = distance(wanted, lower(c)); d <= limit) near.emplace_back(d, c);
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (auto& [d, c] : near)
+        out.push_back(std::move(c));
+    return out;
 }
 
 } // namespace app

@@ -24,6 +24,9 @@ struct Options {
     bool fullscreen = false;
     bool vsync = true;
     bool bloom = true;
+    // Keep stepping the world while the window is minimised or in the background; by default
+    // the game pauses there, as a phone does with an app it sends to the background.
+    bool runInBackground = false;
     bool listComponents = false;
     bool help = false;
     bool version = false;
@@ -38,5 +41,12 @@ struct ParseResult {
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usage();
 std::string versionText();
+// What the program prints for a mistake on the command line: the mistake and where help is, not
+// the whole usage, so the mistake stays in view.
+std::string mistakeText(const std::string& error);
+// The candidates a mistyped name was probably meant to be (same letters in another case, or a
+// few letters off), closest first; empty when none is close.
+std::vector<std::string> closeNames(const std::string& name,
+                                    const std::vector<std::string>& candidates);
 
 } // namespace app

@@ -12,6 +12,7 @@
 #include "platform/scene/ComponentReference.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/PrefabLibrary.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/social/LocalSocialService.h"
 #include "platform/social/SocialComponents.h"
@@ -20,6 +21,7 @@
 #include "platform/system/SystemInfo.h"
 #include "shell/ShellComponents.h"
 
+#include <array>
 #include <filesystem>
 #include <iostream>
 
@@ -62,7 +64,7 @@ GameApp::~GameApp() {
     engine::StoredSettings::setCurrent(nullptr);
 }
 
-bool GameApp::setUp() {
+int GameApp::setUp() {
     engine::Log::setMinimumLevel(parseLevel(options_.logLevel));
     engine::Random::reset(options_.seed);
     engine::Application::reset();
@@ -72,7 +74,7 @@ bool GameApp::setUp() {
         options_.contentDir.empty() ? builtInContentDir_ : options_.contentDir;
     if (!std::filesystem::is_directory(content)) {
         engine::Log::error("content folder \"", content.string(), "\" does not exist");
-        return false;
+        return 1;
     }
     engine::Resources::setRoot(content);
 
@@ -80,10 +82,7 @@ bool GameApp::setUp() {
                                         : std::filesystem::path(options_.dataDir);
     std::string error;
     settings_ = engine::StoredSettings::open(dataDir_ / "settings.db", &error);
-    if (!settings_) {
-        engine::Log::error("stored settings: ", error);
-        return false;
-    }
+    if (!settings_) return 1; // the store has logged why
     engine::StoredSettings::setCurrent(settings_.get());
 
     // Scores and achievements live in the same database, on their own connection.
@@ -107,19 +106,47 @@ bool GameApp::setUp() {
     return loadFirstScene();
 }
 
-bool GameApp::loadFirstScene() {
+int GameApp::loadFirstScene() {
     auto buildList = engine::BuildList::load();
     if (!buildList) {
         engine::Log::error(buildList.error());
-        return false;
+        return 1;
     }
+    if (int code = checkFirstScene(buildList.value()); code != 0) return code;
     auto& prefabs = world_->addSystem<engine::PrefabLibrary>(*world_);
     auto& scenes =
         world_->addSystem<engine::SceneManager>(*world_, prefabs, std::move(buildList).value());
     // The loading scene (build index 0) unless a scene was named.
     auto loaded =
         options_.scene.empty() ? scenes.loadSceneNow(0) : scenes.loadSceneNow(options_.scene);
-    return loaded.ok(); // the scene manager has logged what went wrong
+    return loaded.ok() ? 0 : 1; // the scene manager has logged what went wrong
+}
+
+int GameApp::checkFirstScene(const engine::BuildList& buildList) const {
+    const std::vector<std::string>& names = buildList.scenes();
+    if (!options_.scene.empty() && buildList.indexOf(options_.scene) < 0) {
+        // A name the game does not have is a slip on the command line, not broken content.
+        std::string message = "there is no scene \"" + options_.scene + "\"";
+        std::vector<std::string> close = closeNames(options_.scene, names);
+        for (std::size_t i = 0; i < close.size(); ++i)
+            message += (i == 0 ? "; did you mean \"" : "\" or \"") + close[i];
+        if (!close.empty()) message += "\"?";
+        message += " (the scenes are";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            message += (i == 0 ? " \"" : ", \"") + names[i] + "\"";
+        engine::Log::error(message, ")");
+        return 2;
+    }
+    const std::string* first = options_.scene.empty() ? buildList.nameAt(0) : &options_.scene;
+    if (!first) return 0; // an empty list: the scene manager reports it
+    const std::string resource = engine::SceneLoader::resourcePath(*first);
+    if (!engine::Resources::locate(resource, std::array<std::string_view, 1>{".json"})) {
+        engine::Log::error("scene \"", *first, "\" (build index ", buildList.indexOf(*first),
+                           ") is in the build list but its file ", resource,
+                           ".json does not exist yet");
+        return 1;
+    }
+    return 0;
 }
 
 int GameApp::run() {
@@ -128,7 +155,8 @@ int GameApp::run() {
         engine::dumpComponentReference(std::cout, engine::ComponentRegistry::global());
         return 0;
     }
-    if (!setUp()) return 1;
+    if (!options_.headless && !WindowedRunner::displayAvailable()) return 1;
+    if (int code = setUp(); code != 0) return code;
     if (options_.headless) return runHeadless();
     WindowedRunner windowed(*world_, *input_, options_, dataDir_);
     int code = windowed.run();

@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 
 namespace engine {
+class BuildList;
 class ComponentRegistry;
 class Input;
 class LocalSocialService;
@@ -26,14 +27,17 @@ public:
     GameApp(Options options, std::string builtInContentDir);
     ~GameApp();
 
-    // Returns the process exit code: 0 on a clean end, 1 when the game could not start.
+    // Returns the process exit code: 0 on a clean end, 1 when the game could not start, 2 for a
+    // scene named on the command line that the game does not have.
     int run();
     engine::World& world() { return *world_; }
 
 private:
     static void registerOnce();
-    bool setUp();
-    bool loadFirstScene();
+    // These return an exit code: 0 when the game can go on.
+    int setUp();
+    int loadFirstScene();
+    int checkFirstScene(const engine::BuildList& buildList) const;
     int runHeadless();
 
     Options options_;

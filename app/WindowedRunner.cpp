@@ -35,7 +35,23 @@ WindowedRunner::~WindowedRunner() {
     window_.reset();
 }
 
+bool WindowedRunner::displayAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        engine::Log::error("video: ", SDL_GetError());
+        return false;
+    }
+    // A window nobody can see is a game nobody can play: say so at once instead of running one.
+    std::string missing = engine::Window::missingDisplay();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (missing.empty()) return true;
+    engine::Log::error("cannot open the game window: ", missing,
+                       ". Run with --headless to play without a window, or set "
+                       "SDL_VIDEODRIVER=offscreen to draw into memory on purpose");
+    return false;
+}
+
 bool WindowedRunner::open() {
+    if (!displayAvailable()) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         engine::Log::error("video: ", SDL_GetError());
         return false;
@@ -74,16 +90,17 @@ bool WindowedRunner::open() {
     engine::NoticeLine::create(world_); // tells the player when progress could not be saved
     gamepads_ = std::make_unique<engine::SdlGamepads>();
     engine::Log::info("window ", ws.width, "x", ws.height, " on ", window_->rendererName());
+    fixedFrames_ = !options_.screenshot.empty();
+    framesWanted_ = options_.frames >= 0 ? options_.frames : (fixedFrames_ ? 60 : -1);
     return true;
 }
 
 void WindowedRunner::pointer(int id, float wx, float wy, int phase) {
     // Window coordinates (top-left origin, in window points) to drawable pixels with y up.
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(window_->sdlWindow(), &ww, &wh);
+    engine::Vec2 points = window_->size();
     engine::Vec2 size = window_->drawableSize();
-    engine::Vec2 p{wx * size.x / static_cast<float>(ww),
-                   size.y - wy * size.y / static_cast<float>(wh)};
+    engine::Vec2 p{wx * size.x / std::max(points.x, 1.0f),
+                   size.y - wy * size.y / std::max(points.y, 1.0f)};
     auto* ui = world_.system<engine::UiSystem>();
     if (!ui) return;
     if (phase == down) ui->pointerDown(world_, id, p);
@@ -92,23 +109,16 @@ void WindowedRunner::pointer(int id, float wx, float wy, int phase) {
 }
 
 void WindowedRunner::handle(const SDL_Event& e) {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(window_->sdlWindow(), &ww, &wh);
+    engine::Vec2 points = window_->size();
+    float ww = std::max(points.x, 1.0f), wh = std::max(points.y, 1.0f);
     gamepads_->handle(e);
-    if (auto event = engine::inputEventFromSdl(e, {static_cast<float>(ww), static_cast<float>(wh)}))
-        input_.feed(*event);
+    if (auto event = engine::inputEventFromSdl(e, {ww, wh})) input_.feed(*event);
     switch (e.type) {
     case SDL_QUIT:
         engine::Application::requestQuit();
         break;
     case SDL_WINDOWEVENT:
-        // Going to the background on a phone is losing focus or being minimised here.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-            e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-            engine::Application::setPaused(world_, true);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-            e.window.event == SDL_WINDOWEVENT_RESTORED)
-            engine::Application::setPaused(world_, false);
+        windowEvent(e);
         break;
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
@@ -140,6 +150,31 @@ void WindowedRunner::handle(const SDL_Event& e) {
     default:
         break;
     }
+}
+
+void WindowedRunner::windowEvent(const SDL_Event& e) {
+    // Going to the background on a phone is losing focus or being minimised here. The game is
+    // paused while either holds, and comes back when both are over.
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused_ = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused_ = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        minimised_ = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+        minimised_ = false;
+        break;
+    default:
+        return;
+    }
+    if (!options_.runInBackground) engine::Application::setPaused(world_, minimised_ || !focused_);
 }
 
 int WindowedRunner::touchPointer(std::int64_t fingerId, bool lifted) {
@@ -177,6 +212,9 @@ bool WindowedRunner::screenshot(const std::filesystem::path& file) {
     engine::Vec2 size = window_->drawableSize();
     int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     auto pixels = renderer_->readPixels(w, h);
+    // The window's alpha is whatever blending left in it; the picture the player sees is opaque.
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::string error;
@@ -190,52 +228,67 @@ bool WindowedRunner::screenshot(const std::filesystem::path& file) {
 
 int WindowedRunner::run() {
     if (!open()) return 1;
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    bool fixedFrames = !options_.screenshot.empty();
-    int frames = options_.frames >= 0 ? options_.frames : (fixedFrames ? 60 : -1);
-    double totalSeconds = 0, worstSeconds = 0;
-    int drawn = 0;
-    for (int frame = 0; frames < 0 || frame < frames; ++frame) {
-        // Presses are hit-tested against the interface at the size it is drawn at.
-        if (auto* ui = world_.system<engine::UiSystem>())
-            ui->setScreenSize(window_->drawableSize());
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            handle(e);
-        if (engine::Application::quitRequested()) break;
-        auto now = Clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        // A screenshot run steps like a headless one, so the same frames give the same picture.
-        float step = fixedFrames ? 1.0f / 60.0f : dt;
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_->sdlWindow(), &ww, &wh);
-        input_.setScreenSize({static_cast<float>(ww), static_cast<float>(wh)});
-        syncControlAreas(world_, window_->drawableSize(),
-                         {static_cast<float>(ww), static_cast<float>(wh)});
-        input_.beginFrame(step);
-        world_.step(step);
-        renderer_->render(world_, window_->drawableSize());
-        overlay_->frame(dt, &renderer_->stats());
-        if (frame > 0) { // the first frame includes start-up
-            totalSeconds += dt;
-            worstSeconds = std::max<double>(worstSeconds, dt);
-            ++drawn;
-        }
-        if (screenshotRequested_) {
-            screenshotRequested_ = false;
-            screenshot(nextScreenshotPath());
-        }
-        if (fixedFrames && frame + 1 == frames) {
-            if (!screenshot(options_.screenshot)) return 1;
-        }
-        window_->swap();
+    while (!engine::Application::quitRequested() &&
+           (framesWanted_ < 0 || stepped_ < framesWanted_)) {
+        frame();
+        if (screenshotFailed_) return 1;
     }
-    if (drawn > 0)
-        engine::Log::info("frames: ", drawn, ", mean ", totalSeconds * 1000 / drawn, " ms, worst ",
-                          worstSeconds * 1000, " ms");
+    if (stepped_ > 0) {
+        std::string timing;
+        if (stepped_ > 1) // the first frame's time includes start-up, so it is left out
+            timing = ", mean " + std::to_string(totalSeconds_ * 1000 / (stepped_ - 1)) +
+                     " ms, worst " + std::to_string(worstSeconds_ * 1000) + " ms after the first";
+        engine::Log::info("frames: ", stepped_, timing);
+    }
     return 0;
+}
+
+bool WindowedRunner::frame() {
+    // Presses are hit-tested against the interface at the size it is drawn at.
+    if (auto* ui = world_.system<engine::UiSystem>()) ui->setScreenSize(window_->drawableSize());
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handle(e);
+    if (engine::Application::quitRequested()) return false;
+    if (engine::Application::paused()) {
+        // The world stands still; the window keeps its picture and the loop sleeps until the
+        // window system has something to say, so a game in the background costs nothing.
+        if (!minimised_) {
+            renderer_->render(world_, window_->drawableSize());
+            window_->swap();
+        }
+        if (SDL_WaitEventTimeout(&e, 100)) handle(e);
+        resumed_ = true;
+        return false;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto now = Clock::now();
+    // After a pause the frame time starts again: the time away is not a frame to catch up on.
+    float dt = resumed_ ? 1.0f / 60.0f : std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    resumed_ = false;
+    // A screenshot run steps like a headless one, so the same frames give the same picture.
+    float step = fixedFrames_ ? 1.0f / 60.0f : dt;
+    engine::Vec2 points = window_->size();
+    input_.setScreenSize(points);
+    syncControlAreas(world_, window_->drawableSize(), points);
+    input_.beginFrame(step);
+    world_.step(step);
+    renderer_->render(world_, window_->drawableSize());
+    overlay_->frame(dt, &renderer_->stats());
+    if (stepped_ > 0) {
+        totalSeconds_ += dt;
+        worstSeconds_ = std::max<double>(worstSeconds_, dt);
+    }
+    ++stepped_;
+    if (screenshotRequested_) {
+        screenshotRequested_ = false;
+        screenshot(nextScreenshotPath());
+    }
+    if (fixedFrames_ && stepped_ == framesWanted_ && !screenshot(options_.screenshot))
+        screenshotFailed_ = true;
+    window_->swap();
+    return true;
 }
 
 } // namespace app

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParseResult parsed = app::parseCommandLine(args);
     if (!parsed.options) {
-        std::fprintf(stderr, "dungeon: %s\n%s", parsed.error.c_str(), app::usage().c_str());
+        std::fputs(app::mistakeText(parsed.error).c_str(), stderr);
         return 2;
     }
     const app::Options& options = *parsed.options;

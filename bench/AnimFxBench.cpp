@@ -1,6 +1,7 @@
 // What animation and effects cost a frame: a room of enemies with their controllers (events and
-// transitions included), a screen's worth of particles, and projectiles that test every particle
-// against the room's colliders.
+// transitions included), a screen's worth of particles in world space and in the space of a
+// moving emitter deep in a hierarchy, and projectiles that test every particle against the
+// room's colliders.
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
@@ -12,6 +13,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <vector>
 
 using namespace engine;
 
@@ -72,25 +75,122 @@ void BM_AnimatorsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimatorsFrame);
 
-// One effect holding `range` particles in flight, with gravity, in world space.
+// Settings of an effect that keeps `particles` in flight once it has run two seconds.
+void setUpFountain(ParticleEffect& e, int particles, SimulationSpace space) {
+    e.maxParticles = particles;
+    e.emissionRate = static_cast<float>(particles) / 2;
+    e.startLifetime = {2, 2};
+    e.gravity = 0.5f;
+    e.simulationSpace = space;
+}
+
+// Frame time per particle in flight, so that sizes and depths compare at a glance.
+void countParticles(benchmark::State& state, std::size_t particles) {
+    state.counters["particles"] = static_cast<double>(particles);
+    state.counters["per_particle"] = benchmark::Counter(
+        static_cast<double>(particles),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// A chain of `depth` objects below a root (an enemy carrying a torch in its hand: body, arm,
+// hand, ...), each offset, turned and scaled a little; returns the deepest link.
+GameObject& makeChain(World& world, GameObject& root, int depth) {
+    GameObject* at = &root;
+    for (int i = 0; i < depth; ++i) {
+        GameObject& link = world.createObject("link", at);
+        link.transform().setLocalPosition({0.1f, 0.3f, 0.05f});
+        link.transform().setLocalRotation(Quat::euler(3, 7, 1));
+        link.transform().setLocalScale({1.01f, 0.99f, 1.0f});
+        at = &link;
+    }
+    return *at;
+}
+
+// The root walks and turns every frame, as a carrier does, so whatever depends on its pose is
+// out of date at the start of each frame.
+void walk(GameObject& root, int frame) {
+    const float t = static_cast<float>(frame) / 60.0f;
+    root.transform().setPosition({std::sin(t) * 4, 0, std::cos(t) * 4});
+    root.transform().setRotation(Quat::euler(0, t * 30, 0));
+}
+
+// One effect holding `range(0)` particles in flight, with gravity, in world space.
 void BM_ParticlesFrame(benchmark::State& state) {
     World world;
     FxSystem::install(world);
     world.beginBatch();
     ParticleEffect& e = world.createObject("fountain").addComponent<ParticleEffect>();
-    e.maxParticles = static_cast<int>(state.range(0));
-    e.emissionRate = static_cast<float>(state.range(0)) / 2;
-    e.startLifetime = {2, 2};
-    e.gravity = 0.5f;
-    e.simulationSpace = SimulationSpace::World;
+    setUpFountain(e, static_cast<int>(state.range(0)), SimulationSpace::World);
     world.endBatch();
     for (int i = 0; i < 180; ++i)
         world.step(1 / 60.0f);
     for (auto _ : state)
         world.step(1 / 60.0f);
-    state.counters["particles"] = static_cast<double>(e.particleCount());
+    countParticles(state, e.particleCount());
 }
-BENCHMARK(BM_ParticlesFrame)->Arg(1000)->Arg(5000);
+BENCHMARK(BM_ParticlesFrame)->Arg(1000)->Arg(5000)->Arg(20000);
+
+// One local-space effect of `range(0)` particles on the deepest link of a chain `range(1)` deep
+// below a walking root (0: on the root itself).
+void BM_LocalParticlesFrame(benchmark::State& state) {
+    World world;
+    FxSystem::install(world);
+    GameObject& root = world.createObject("carrier");
+    GameObject& holder = makeChain(world, root, static_cast<int>(state.range(1)));
+    world.beginBatch();
+    ParticleEffect& e = holder.addComponent<ParticleEffect>();
+    setUpFountain(e, static_cast<int>(state.range(0)), SimulationSpace::Local);
+    world.endBatch();
+    int frame = 0;
+    for (; frame < 180; ++frame) {
+        walk(root, frame);
+        world.step(1 / 60.0f);
+    }
+    for (auto _ : state) {
+        walk(root, frame++);
+        world.step(1 / 60.0f);
+    }
+    countParticles(state, e.particleCount());
+}
+BENCHMARK(BM_LocalParticlesFrame)
+    ->ArgsProduct({{1000, 5000, 20000}, {0, 1, 4, 16}})
+    ->ArgNames({"particles", "depth"});
+
+// Nested emitters: every link of a chain `range(1)` deep carries its own local-space effect
+// (sparks along a burning rope), `range(0)` particles in all, below a walking root.
+void BM_NestedEmittersFrame(benchmark::State& state) {
+    World world;
+    FxSystem::install(world);
+    const int depth = static_cast<int>(state.range(1));
+    const int each = static_cast<int>(state.range(0)) / depth;
+    GameObject& root = world.createObject("rope");
+    world.beginBatch();
+    std::vector<ParticleEffect*> effects;
+    GameObject* at = &root;
+    for (int i = 0; i < depth; ++i) {
+        at = &makeChain(world, *at, 1);
+        ParticleEffect& e = at->addComponent<ParticleEffect>();
+        setUpFountain(e, each, SimulationSpace::Local);
+        effects.push_back(&e);
+    }
+    world.endBatch();
+    int frame = 0;
+    for (; frame < 180; ++frame) {
+        walk(root, frame);
+        world.step(1 / 60.0f);
+    }
+    for (auto _ : state) {
+        walk(root, frame++);
+        world.step(1 / 60.0f);
+    }
+    std::size_t particles = 0;
+    for (const ParticleEffect* e : effects)
+        particles += e->particleCount();
+    countParticles(state, particles);
+}
+BENCHMARK(BM_NestedEmittersFrame)
+    ->ArgsProduct({{1000, 5000, 20000}, {1, 4, 16}})
+    ->ArgNames({"particles", "depth"});
 
 // Archers' arrows: an effect of colliding particles in a room of 200 boxes.
 void BM_CollidingParticlesFrame(benchmark::State& state) {

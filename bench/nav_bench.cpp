@@ -68,14 +68,21 @@ void BM_BuildRoomSet(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildRoomSet)->Arg(0)->Arg(64)->Unit(benchmark::kMillisecond);
 
-void BM_Crowd100Step(benchmark::State& state) {
+// One frame of a crowd of `range(0)` enemies spread over the level, each walking to a random
+// place and setting off again when it gets there. The hero, where avoidance is chosen from,
+// is `range(1)`: 0 nowhere (every agent avoids with its own quality), 1 in the middle of the
+// level, 2 in a corner room.
+void BM_CrowdStep(benchmark::State& state) {
     Log::setMinimumLevel(LogLevel::warning);
+    const int count = static_cast<int>(state.range(0));
     World world;
     NavMeshWorld& nav = world.addSystem<NavMeshWorld>();
     nav.build(roomSet());
+    if (state.range(1) == 1) nav.setAvoidanceFocus({20, 0, 20});
+    if (state.range(1) == 2) nav.setAvoidanceFocus({5, 0, 5});
     Lcg random;
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < count; ++i) {
         GameObject& o = world.createObject("enemy");
         o.transform().setPosition(random.inLevel());
         NavMeshAgent& a = o.addComponent<NavMeshAgent>();
@@ -92,7 +99,13 @@ void BM_Crowd100Step(benchmark::State& state) {
             if (!a->hasPath() && !a->pathPending()) a->setDestination(random.inLevel());
     }
     state.counters["inCrowd"] = static_cast<double>(nav.crowdAgentCount());
+    state.counters["perAgent_us"] =
+        benchmark::Counter(double(count) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Crowd100Step)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdStep)
+    ->ArgsProduct({{100, 300, 1000}, {0, 1, 2}})
+    ->ArgNames({"agents", "hero"})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,7 +2,8 @@
 // prefabs (an enemy of four objects with a nested effect, a chest of two) with per-instance
 // overrides and references by path, written to a content folder of its own. Reading (parse,
 // checks, prefab expansion) and building (objects, components, fields, references, one batch)
-// are measured together and apart, and one runtime spawn from a kept prefab.
+// are measured together and apart, and one runtime spawn from a kept prefab. A size series of
+// flat scenes (many root objects, as a generated arena has) shows how a load grows with the scene.
 
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
@@ -10,6 +11,7 @@
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneReader.h"
 
 #include <benchmark/benchmark.h>
@@ -97,12 +99,13 @@ public:
     }
     ~BenchContent() { std::filesystem::remove_all(dir_); }
 
-private:
     void write(const std::string& file, const std::string& text) {
         auto p = dir_ / file;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p) << text;
     }
+
+private:
     std::filesystem::path dir_;
 };
 
@@ -200,5 +203,36 @@ void BM_InstantiateEnemy(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InstantiateEnemy)->Unit(benchmark::kMicrosecond);
+
+// A scene load through the scene manager (read, build, take the old scene away, bring the new
+// one alive) of a scene of `range(0)` root objects, each with one component.
+void BM_LoadFlatScene(benchmark::State& state) {
+    const auto roots = static_cast<int>(state.range(0));
+    BenchContent content;
+    std::string scene = R"({"objects": [)";
+    for (int i = 0; i < roots; ++i)
+        scene += (i ? "," : "") + std::string(R"({"name": "Crate )") + std::to_string(i) +
+                 R"(", "transform": {"position": [)" + std::to_string(i % 100) + ", 0, " +
+                 std::to_string(i / 100) + "]}, \"components\": [" + mover(R"("speed": 1)") + "]}";
+    content.write("Scenes/Flat.json", scene + "]}");
+    ComponentRegistry registry = benchRegistry();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>();
+        auto& prefabs = world->addSystem<PrefabLibrary>(*world, registry);
+        auto& scenes = world->addSystem<SceneManager>(*world, prefabs, BuildList({"Flat"}));
+        state.ResumeTiming();
+        auto loaded = scenes.loadSceneNow("Flat");
+        if (!loaded) state.SkipWithError(loaded.error().c_str());
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["roots"] = roots;
+    state.counters["per_root"] = benchmark::Counter(static_cast<double>(roots),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoadFlatScene)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "hero/ObjectSerialization.h"
 #include "items/ItemDataManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/system/Application.h"
@@ -11,6 +12,12 @@ std::shared_ptr<PlayerClass> HeroInformation::player;
 bool HeroInformation::alive = false;
 bool HeroInformation::isSkill = false;
 bool HeroInformation::isShield = false;
+
+namespace {
+// The live hero lives for the whole run, across scenes; only a fresh start clears it.
+const engine::StaticReset heroStatics{"HeroInformation", engine::StaticScope::program,
+                                      &HeroInformation::ResetStatics};
+} // namespace
 
 void HeroInformation::onCreate() {
     CreatePlayer();

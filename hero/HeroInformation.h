@@ -48,7 +48,7 @@ public:
     // the new hero.
     void Reset();
 
-    // Clears the statics (tests, scene reload).
+    // Clears the statics; registered with engine::StaticState, so a fresh start (a test) does.
     static void ResetStatics();
 
 private:

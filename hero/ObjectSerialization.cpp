@@ -1,5 +1,6 @@
 #include "hero/ObjectSerialization.h"
 
+#include "hero/HeroFields.h"
 #include "hero/HeroRecordCodec.h"
 #include "platform/core/Log.h"
 #include "platform/serial/Base64.h"
@@ -33,24 +34,22 @@ constexpr const char* kStateClass = "CharactersClass+StatePlayerForDialogue";
 constexpr const char* kCarmaClass = "CharactersClass+Carma";
 
 const ClassInfoRef& characteristicInfo() {
-    static const ClassInfoRef info = nrbf::ClassInfo::make(kCharacteristicClass, nrbf::kLibrary,
-                                                           {{"value", kInt32},
-                                                            {"maxValue", kInt32},
-                                                            {"k", kInt32},
-                                                            {"plus", kBoolean},
-                                                            {"percent", kBoolean},
-                                                            {"bonus", kInt32},
-                                                            {"isUp", kBoolean}});
+    static const ClassInfoRef info = [] {
+        std::vector<nrbf::Member> members;
+        for (const CharacteristicField& f : kCharacteristicFields)
+            members.push_back({f.name, f.i32 ? kInt32 : kBoolean});
+        return nrbf::ClassInfo::make(kCharacteristicClass, nrbf::kLibrary, std::move(members));
+    }();
     return info;
 }
 
 const ClassInfoRef& settingsInfo() {
-    static const ClassInfoRef info = nrbf::ClassInfo::make(kSettingsClass, nrbf::kLibrary,
-                                                           {{"mute", kBoolean},
-                                                            {"music", kSingle},
-                                                            {"sound", kSingle},
-                                                            {"joystick", kSingle},
-                                                            {"firstStart", kBoolean}});
+    static const ClassInfoRef info = [] {
+        std::vector<nrbf::Member> members;
+        for (const SettingsField& f : kSettingsFields)
+            members.push_back({f.name, f.flag ? kBoolean : kSingle});
+        return nrbf::ClassInfo::make(kSettingsClass, nrbf::kLibrary, std::move(members));
+    }();
     return info;
 }
 
@@ -72,76 +71,7 @@ const MemberType& listType() {
     return type;
 }
 
-// Stored fields of the record, in declaration order: what each is and where it lives.
-enum class Kind {
-    Int32,
-    Boolean,
-    String,
-    Settings,
-    List,
-    CharacteristicArray,
-    Characteristic,
-    State,
-    Carma
-};
-struct Field {
-    const char* name;
-    Kind kind;
-    std::int32_t CharactersClass::*i32 = nullptr;
-    bool CharactersClass::*flag = nullptr;
-    IntList CharactersClass::*list = nullptr;
-    CharacteristicRef CharactersClass::*characteristic = nullptr;
-};
-
-const std::vector<Field>& fields() {
-    using C = CharactersClass;
-    static const std::vector<Field> all = [] {
-        std::vector<Field> f;
-        auto i32 = [&](const char* n, std::int32_t C::*m) { f.push_back({n, Kind::Int32, m}); };
-        auto flag = [&](const char* n, bool C::*m) { f.push_back({n, Kind::Boolean, nullptr, m}); };
-        auto list = [&](const char* n, IntList C::*m) {
-            f.push_back({n, Kind::List, nullptr, nullptr, m});
-        };
-        f.push_back({"name", Kind::String});
-        i32("level", &C::level);
-        i32("playerLevel", &C::playerLevel);
-        i32("gold", &C::gold);
-        i32("keys", &C::keys);
-        i32("score", &C::score);
-        i32("experience", &C::experience);
-        i32("experiencePoint", &C::experiencePoint);
-        i32("experiencePointBonus", &C::experiencePointBonus);
-        i32("currentExperience", &C::currentExperience);
-        f.push_back({"settings", Kind::Settings});
-        list("inventorySword", &C::inventorySword);
-        i32("indicatorSwordList", &C::indicatorSwordList);
-        i32("currentSwordIndex", &C::currentSwordIndex);
-        i32("indicatorRelicList", &C::indicatorRelicList);
-        i32("indicatorStory", &C::indicatorStory);
-        i32("indicatorStoryDialogue", &C::indicatorStoryDialogue);
-        list("inventoryArtifacte", &C::inventoryArtifacte);
-        list("currentArtifactes", &C::currentArtifactes);
-        i32("cellArtifactes", &C::cellArtifactes);
-        f.push_back({"characterList", Kind::CharacteristicArray});
-        for (const auto& c : kNamedCharacteristics)
-            f.push_back({c.name, Kind::Characteristic, nullptr, nullptr, nullptr, c.field});
-        f.push_back({"statePlayerForDialogue", Kind::State});
-        flag("itemMeet", &C::itemMeet);
-        flag("storyMeet", &C::storyMeet);
-        flag("bossMeet", &C::bossMeet);
-        flag("demonMeet", &C::demonMeet);
-        flag("firstBoss", &C::firstBoss);
-        flag("firstDemon", &C::firstDemon);
-        flag("firstDead", &C::firstDead);
-        f.push_back({"carma", Kind::Carma});
-        i32("nul", &C::nul);
-        flag("currentDead", &C::currentDead);
-        i32("dungeonLevel", &C::dungeonLevel);
-        i32("gameLevel", &C::gameLevel);
-        return f;
-    }();
-    return all;
-}
+using Kind = HeroField::Kind;
 
 MemberType memberTypeOf(Kind kind) {
     switch (kind) {
@@ -170,7 +100,7 @@ MemberType memberTypeOf(Kind kind) {
 const ClassInfoRef& playerInfo() {
     static const ClassInfoRef info = [] {
         std::vector<nrbf::Member> members;
-        for (const Field& f : fields())
+        for (const HeroField& f : heroFields())
             members.push_back({f.name, memberTypeOf(f.kind)});
         return nrbf::ClassInfo::make(kPlayerClass, nrbf::kLibrary, std::move(members));
     }();
@@ -196,13 +126,13 @@ class GraphBuilder {
 public:
     Value build(const PlayerClass& p) {
         ObjectRef root = ClassObject::make(playerInfo());
-        for (const Field& f : fields())
+        for (const HeroField& f : heroFields())
             root->set(f.name, member(p, f));
         return Value::object(root);
     }
 
 private:
-    Value member(const PlayerClass& p, const Field& f) {
+    Value member(const PlayerClass& p, const HeroField& f) {
         switch (f.kind) {
         case Kind::Int32:
             return Value::int32(p.*f.i32);
@@ -234,11 +164,8 @@ private:
 
     static Value settings(const Settings& s) {
         ObjectRef o = ClassObject::make(settingsInfo());
-        o->set("mute", Value::boolean(s.mute));
-        o->set("music", Value::single(s.music));
-        o->set("sound", Value::single(s.sound));
-        o->set("joystick", Value::single(s.joystick));
-        o->set("firstStart", Value::boolean(s.firstStart));
+        for (const SettingsField& f : kSettingsFields)
+            o->set(f.name, f.flag ? Value::boolean(s.*f.flag) : Value::single(s.*f.single));
         return Value::structure(o);
     }
 
@@ -255,13 +182,8 @@ private:
         if (isNew) {
             it->second = ClassObject::make(characteristicInfo());
             ClassObject& o = *it->second;
-            o.set("value", Value::int32(c->value));
-            o.set("maxValue", Value::int32(c->maxValue));
-            o.set("k", Value::int32(c->k));
-            o.set("plus", Value::boolean(c->plus));
-            o.set("percent", Value::boolean(c->percent));
-            o.set("bonus", Value::int32(c->bonus));
-            o.set("isUp", Value::boolean(c->isUp));
+            for (const CharacteristicField& f : kCharacteristicFields)
+                o.set(f.name, f.i32 ? Value::int32((*c).*f.i32) : Value::boolean((*c).*f.flag));
         }
         return Value::object(it->second);
     }
@@ -344,7 +266,7 @@ public:
         if (!matches(*o, playerInfo(), kPlayerClass)) return nullptr;
 
         auto p = std::make_shared<PlayerClass>("");
-        for (const Field& f : fields()) {
+        for (const HeroField& f : heroFields()) {
             const Value* v = member(*o, f.name, kPlayerClass);
             if (!v || !readField(*p, f, *v)) return nullptr;
         }
@@ -417,7 +339,7 @@ private:
         return matches(*o, info, where) ? o : nullptr;
     }
 
-    bool readField(PlayerClass& p, const Field& f, const Value& v) {
+    bool readField(PlayerClass& p, const HeroField& f, const Value& v) {
         const std::string where = std::string(kPlayerClass) + "." + f.name;
         switch (f.kind) {
         case Kind::Int32:
@@ -433,11 +355,13 @@ private:
             return fail(where + ": holds " + valueName(v) + ", expected a string");
         case Kind::Settings: {
             const ClassObject* o = object(v, settingsInfo(), where);
-            Settings& s = p.settings;
-            return o && boolean(*o, "mute", where, s.mute) && single(*o, "music", where, s.music) &&
-                   single(*o, "sound", where, s.sound) &&
-                   single(*o, "joystick", where, s.joystick) &&
-                   boolean(*o, "firstStart", where, s.firstStart);
+            if (!o) return false;
+            for (const SettingsField& sf : kSettingsFields) {
+                const bool read = sf.flag ? boolean(*o, sf.name, where, p.settings.*sf.flag)
+                                          : single(*o, sf.name, where, p.settings.*sf.single);
+                if (!read) return false;
+            }
+            return true;
         }
         case Kind::List:
             return readList(v, where, p.*f.list);
@@ -493,11 +417,11 @@ private:
         if (known != characteristics_.end()) return known->second;
         if (!matches(*o, characteristicInfo(), where)) return nullptr;
         auto c = std::make_shared<Characteristic>();
-        if (!int32(*o, "value", where, c->value) || !int32(*o, "maxValue", where, c->maxValue) ||
-            !int32(*o, "k", where, c->k) || !boolean(*o, "plus", where, c->plus) ||
-            !boolean(*o, "percent", where, c->percent) || !int32(*o, "bonus", where, c->bonus) ||
-            !boolean(*o, "isUp", where, c->isUp))
-            return nullptr;
+        for (const CharacteristicField& f : kCharacteristicFields) {
+            const bool read = f.i32 ? int32(*o, f.name, where, (*c).*f.i32)
+                                    : boolean(*o, f.name, where, (*c).*f.flag);
+            if (!read) return nullptr;
+        }
         characteristics_.emplace(o, c);
         return c;
     }

@@ -1,6 +1,7 @@
 #include "items/ItemDataManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/system/Application.h"
@@ -8,6 +9,11 @@
 #include <array>
 
 std::shared_ptr<ItemDataBase> ItemDataManager::itemDataBase;
+
+namespace {
+const engine::StaticReset itemStatics{"ItemDataManager", engine::StaticScope::program,
+                                      &ItemDataManager::ResetStatics};
+} // namespace
 
 std::shared_ptr<ItemDataBase> ItemDataManager::Read(std::string_view resourcePath,
                                                     std::string& error) {

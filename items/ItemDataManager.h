@@ -31,7 +31,7 @@ public:
     static bool Load(std::string* error = nullptr);
     // Reads a database from a resource path without publishing it (tests, tools).
     static std::shared_ptr<ItemDataBase> Read(std::string_view resourcePath, std::string& error);
-    // Forgets the loaded database (tests, scene reload).
+    // Forgets the loaded database; registered with engine::StaticState, so a fresh start does.
     static void ResetStatics();
 
     void start() override;

@@ -2,8 +2,14 @@
 
 #include "hero/HeroInformation.h"
 #include "hero/ObjectSerialization.h"
+#include "platform/core/StaticState.h"
 
 bool GameController::pause = false;
+
+namespace {
+const engine::StaticReset controllerStatics{"GameController", engine::StaticScope::program,
+                                            &GameController::ResetStatics};
+} // namespace
 
 void GameController::PlayerSave() {
     if (!HeroInformation::player) return;

@@ -12,6 +12,6 @@ public:
     // Stores the live hero under "GameSave".
     static void PlayerSave();
 
-    // Clears the statics (tests, scene reload).
+    // Clears the statics; registered with engine::StaticState, so a fresh start (a test) does.
     static void ResetStatics();
 };

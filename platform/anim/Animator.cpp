@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace engine {
 
@@ -53,6 +54,26 @@ bool Animator::bind() const {
         const_cast<Animator*>(this)->rebind();
     }
     return data_ != nullptr;
+}
+
+std::string Animator::checkEvents(const AnimatorController& data) const {
+    for (const AnimatorState& state : data.states()) {
+        for (const AnimationEvent& event : state.events) {
+            std::string why;
+            const MessageResult fit = gameObject().checkMessage(
+                event.function, MessageArgument::fromAny(event.argument), &why);
+            if (fit.called > 0) continue;
+            std::ostringstream out;
+            out << data.name() << ": state \"" << state.name << "\": event \"" << event.function
+                << "\" at " << event.time << " s: ";
+            if (fit.operations == 0)
+                out << "no component of \"" << gameObject().name() << "\" has that operation";
+            else
+                out << why;
+            return out.str();
+        }
+    }
+    return {};
 }
 
 void Animator::setController(std::shared_ptr<const AnimatorController> data) {
@@ -341,7 +362,11 @@ Animator::Interrupt Animator::fireEvents(double from, double to, double& reached
             if (at > to + kEpsilon) break; // sorted by time
             if (at < from - kEpsilon || (!inclusive && at <= from + kEpsilon)) continue;
             stateTime_ = at; // a handler reading the time sees the event's moment
-            gameObject().sendMessageAny(event.function, event.argument);
+            const MessageResult sent = gameObject().sendMessageAny(event.function, event.argument);
+            if (sent.operations == 0 && warned_.insert("event " + event.function).second)
+                Log::warning("animation: \"", gameObject().name(), "\" (", data_->name(),
+                             "): no component has the operation \"", event.function,
+                             "\" that state \"", state.name, "\" calls");
             // Destroyed now or at the end of the frame: either way it plays no further.
             if (!self || gameObject().destroyed()) return Interrupt::Destroyed;
             if (serial_ != serial || !isActiveAndEnabled()) {

@@ -46,11 +46,11 @@ struct AnimatorStateInfo {
 
 class Animator : public Component {
 public:
-    // Authored fields.
-    std::string controller;      // resource path of the controller ("Animations/Hero", or "Hero")
-    float speed = 1;             // multiplies the playback rate of every state
-    bool applyRootMotion = true; // let states with root motion move the object
-    bool keepStateOnDisable = false; // keep state and parameters when the object is switched off
+    // Authored fields (documented where they are registered, AnimComponents.cpp).
+    std::string controller;
+    float speed = 1;
+    bool applyRootMotion = true;
+    bool keepStateOnDisable = false;
 
     // Uses this controller instead of the one named by `controller`; starts from its default.
     void setController(std::shared_ptr<const AnimatorController> data);
@@ -78,6 +78,12 @@ public:
     bool isName(std::string_view name) const;
     float normalizedTime() const;
     AnimatorStateInfo currentStateInfo() const;
+
+    // What the first event of `data` that would call nothing on this object is, where it stands
+    // in the controller's file and why ("Animations/Knight.json: state \"attack\": event
+    // \"DamageToPlayr\" at 0.4 s: no component of \"knight\" has that operation"); empty when
+    // every event reaches an operation that takes its argument.
+    std::string checkEvents(const AnimatorController& data) const;
 
     // Back to the default state and the parameters' default values.
     void rebind();

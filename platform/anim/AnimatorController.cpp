@@ -1,6 +1,7 @@
 #include "platform/anim/AnimatorController.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/resources/Resources.h"
 
 #include <algorithm>
@@ -381,5 +382,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::load(std::string_v
 void AnimatorController::clearCache() {
     cache().clear();
 }
+
+namespace {
+// Controllers loaded for one scene are let go when the next comes in (its Animators keep theirs),
+// so the cache holds what the current scene uses and a changed file is read again.
+const StaticReset controllerCache{"AnimatorController", StaticScope::scene,
+                                  [] { AnimatorController::clearCache(); }};
+} // namespace
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioFormat.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/resources/Resources.h"
 
 #include <SDL.h>
@@ -177,5 +178,10 @@ void AudioClip::clearCache() {
     std::lock_guard lock(gCacheMutex);
     gCache.clear();
 }
+
+namespace {
+// Clips loaded for one scene are let go when the next comes in (voices and sources keep theirs).
+const StaticReset clipCache{"AudioClip", StaticScope::scene, [] { AudioClip::clearCache(); }};
+} // namespace
 
 } // namespace engine

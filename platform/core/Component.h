@@ -11,6 +11,7 @@
 //   onDestroy      once, when it is destroyed
 // Physics and effects deliver trigger, particle-collision and effect-stopped notifications.
 
+#include "platform/core/Message.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -27,13 +29,14 @@ class GameObject;
 class Transform;
 class World;
 class Collider;
+class ComponentIndex;
 
 class Component : public Lifetime {
 public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
-    ~Component() override = default;
+    ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
@@ -65,35 +68,39 @@ public:
     virtual void onParticleSystemStopped() {}
 
     // Operations that messages by name reach (see GameObject::sendMessage).
-    struct MessageHandler {
-        std::string name;
-        std::type_index argument = typeid(void); // void: takes no argument
-        std::function<void(const std::any*)> call;
-    };
     const std::vector<MessageHandler>& messageHandlers() const { return messages_; }
 
 protected:
-    // Registers `operation` under `name`: a message of that name with an argument of the
-    // operation's parameter type (or any message of that name, for an operation without one)
-    // calls it.
+    // Registers `operation` under `name`: a message of that name with an argument that suits the
+    // operation's parameter (see Message.h: numbers convert, objects travel by reference), or any
+    // message of that name for an operation without one, calls it. Register in the constructor:
+    // scene loading checks the operations that animation events and buttons name against the
+    // ones registered by then.
     template <class C>
     void onMessage(std::string name, void (C::*operation)()) {
         C* self = static_cast<C*>(this);
-        messages_.push_back({std::move(name), typeid(void),
-                             [self, operation](const std::any*) { (self->*operation)(); }});
+        messages_.push_back(
+            {std::move(name), {}, [self, operation](const MessageArgument&, bool invoke) {
+                 if (invoke) (self->*operation)();
+                 return true;
+             }});
     }
     template <class C, class A>
     void onMessage(std::string name, void (C::*operation)(A)) {
-        using Arg = std::decay_t<A>;
         C* self = static_cast<C*>(this);
-        messages_.push_back({std::move(name), typeid(Arg), [self, operation](const std::any* a) {
-                                 (self->*operation)(std::any_cast<const Arg&>(*a));
+        messages_.push_back({std::move(name), describeType(typeid(std::remove_cvref_t<A>)),
+                             [self, operation](const MessageArgument& m, bool invoke) {
+                                 return message::Parameter<A>::pass(m, [&](auto&& value) {
+                                     if (invoke)
+                                         (self->*operation)(std::forward<decltype(value)>(value));
+                                 });
                              }});
     }
 
 private:
     friend class GameObject;
     friend class World;
+    friend class ComponentIndex;
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -102,6 +109,8 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     std::size_t slot_ = static_cast<std::size_t>(-1); // place in the world's update list
+    // The world's indexes of component types this one is in, and its place in each.
+    std::vector<std::pair<ComponentIndex*, std::size_t>> indexSlots_;
     std::vector<MessageHandler> messages_;
 };
 

@@ -42,7 +42,7 @@ bool GameObject::isChildOf(const GameObject& ancestor) const {
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
-    if (parent == parent_) return;
+    if (parent == parent_ || unlinkPending_) return;
     if (parent == this || (parent && parent->isChildOf(*this))) {
         Log::error("object \"", name_, "\" cannot become a child of its own descendant");
         return;
@@ -52,21 +52,15 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     Vec3 scl = transform_.lossyScale();
     bool was = activeInHierarchy();
 
-    std::unique_ptr<GameObject> self;
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(),
-                               [&](auto& c) { return c.get() == this; });
-        DUNGEON_ASSERT(it != siblings.end(), "object \"", name_, "\" is missing from its parent");
-        if (it == siblings.end()) return;
-        self = std::move(*it);
-        siblings.erase(it);
-    } else {
-        self = world_.detachRoot(*this);
-        if (!self) return;
-    }
+    std::unique_ptr<GameObject> self = world_.takeOut(*this);
+    if (!self) return;
+    // Only a move of something with components changes the order components are found in (a
+    // new, empty object placed under its parent does not).
+    if (!components_.empty() || !children_.empty()) world_.objectMoved();
     parent_ = parent;
+    transform_.parentChanged();
     if (parent) {
+        self->slot_ = parent->children_.size();
         parent->children_.push_back(std::move(self));
     } else {
         world_.attachRoot(std::move(self));
@@ -105,9 +99,8 @@ GameObject* GameObject::findChild(std::string_view path) const {
 
 int GameObject::siblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : world_.roots();
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == this) return static_cast<int>(i);
-    return -1;
+    if (slot_ >= list.size() || list[slot_].get() != this) return -1;
+    return static_cast<int>(slot_);
 }
 
 void GameObject::setSiblingIndex(int index) {
@@ -118,6 +111,9 @@ void GameObject::setSiblingIndex(int index) {
     auto self = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
+    if (from != to) world_.objectMoved();
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i)
+        list[i]->slot_ = static_cast<std::size_t>(i);
 }
 
 GameObject& GameObject::root() {
@@ -138,10 +134,20 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    world_.indexComponent(ref);
     world_.componentAdded(ref);
 }
 
-void GameObject::deliver(std::string_view name, const std::any* arg, std::type_index type) {
+namespace {
+// "EnemyHealth::Damage(int)", for messages about an operation.
+std::string operationName(const Component& c, const MessageHandler& h) {
+    return describeType(typeid(c)) + "::" + h.name + "(" + h.parameter + ")";
+}
+} // namespace
+
+MessageResult GameObject::deliver(std::string_view name, const MessageArgument& argument) {
+    MessageResult result;
+    std::string refusedBy; // the first operation the argument did not suit
     // Handlers may add components; walk by index over the components present now.
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
@@ -150,22 +156,49 @@ void GameObject::deliver(std::string_view name, const std::any* arg, std::type_i
         const auto handlers = c->messageHandlers();
         for (const auto& h : handlers) {
             if (h.name != name) continue;
-            if (h.argument == typeid(void)) {
-                h.call(nullptr);
-            } else if (arg && h.argument == type) {
-                h.call(arg);
-            }
+            ++result.operations;
+            if (h.call(argument, true))
+                ++result.called;
+            else if (refusedBy.empty())
+                refusedBy = operationName(*components_[i], h);
             if (!c) break;
         }
     }
+    if (result.operations > 0 && result.called == 0) {
+        // A lost blow or menu action is a content or code fault worth one line, not one a frame.
+        const bool warned = std::find(warnedMessages_.begin(), warnedMessages_.end(), name) !=
+                            warnedMessages_.end();
+        if (!warned) {
+            warnedMessages_.emplace_back(name);
+            Log::warning("object \"", name_, "\": message \"", name,
+                         "\" called nothing: ", argument.describe(), " does not suit ", refusedBy);
+        }
+    }
+    return result;
 }
 
-void GameObject::sendMessageAny(std::string_view name, const std::any& argument) {
-    if (!argument.has_value()) {
-        deliver(name, nullptr, typeid(void));
-        return;
+MessageResult GameObject::checkMessage(std::string_view name, const MessageArgument& argument,
+                                       std::string* why) const {
+    MessageResult result;
+    std::string refused;
+    for (const auto& c : components_) {
+        if (c->destroyed_) continue;
+        for (const auto& h : c->messageHandlers()) {
+            if (h.name != name) continue;
+            ++result.operations;
+            if (h.call(argument, false))
+                ++result.called;
+            else if (refused.empty())
+                refused = operationName(*c, h);
+        }
     }
-    deliver(name, &argument, argument.type());
+    if (why && result.operations > 0 && result.called == 0)
+        *why = argument.describe() + " does not suit " + refused;
+    return result;
+}
+
+MessageResult GameObject::sendMessageAny(std::string_view name, const std::any& argument) {
+    return deliver(name, MessageArgument::fromAny(argument));
 }
 
 } // namespace engine

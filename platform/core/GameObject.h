@@ -105,22 +105,25 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Calls every component here that registered an operation `name` taking this argument type
-    // (or no argument), in component order. None registered is not an error.
-    void sendMessage(std::string_view name) { deliver(name, nullptr, typeid(void)); }
+    // Calls every component here that registered an operation `name` whose parameter the
+    // argument suits (or that takes none), in component order; Message.h says which arguments
+    // suit which parameters. None registered is not an error. When the object has operations of
+    // that name but the argument suits none of them, nothing is called and a warning says so,
+    // once per object and operation name.
+    MessageResult sendMessage(std::string_view name) { return deliver(name, MessageArgument()); }
     template <class A>
-    void sendMessage(std::string_view name, A&& argument) {
-        using Arg = std::decay_t<A>;
-        if constexpr (std::is_same_v<Arg, const char*> || std::is_same_v<Arg, char*>) {
-            std::any a = std::string(argument);
-            deliver(name, &a, typeid(std::string));
-        } else {
-            std::any a = Arg(std::forward<A>(argument));
-            deliver(name, &a, typeid(Arg));
-        }
+    MessageResult sendMessage(std::string_view name, A&& argument) {
+        const std::optional<MessageNumber> number = message::numberOf(argument);
+        const std::any carried = message::carry(std::forward<A>(argument));
+        return deliver(name, MessageArgument(&carried, number));
     }
-    // Delivers an argument already held in a std::any (animation events use this).
-    void sendMessageAny(std::string_view name, const std::any& argument);
+    // Delivers an argument authored in a file (animation events and buttons use this): empty, a
+    // number, a boolean or a string.
+    MessageResult sendMessageAny(std::string_view name, const std::any& argument);
+    // Whether a message would reach an operation here, without calling it: the operations of
+    // that name (0: none), and in `why` what the argument did not suit when none would be called.
+    MessageResult checkMessage(std::string_view name, const MessageArgument& argument,
+                               std::string* why = nullptr) const;
 
     bool destroyed() const { return destroyPending_; }
     // The scene this object belongs to (its root's); -1 for objects kept across scene loads.
@@ -129,7 +132,7 @@ public:
 private:
     friend class World;
     void attach(std::unique_ptr<Component> c);
-    void deliver(std::string_view name, const std::any* arg, std::type_index type);
+    MessageResult deliver(std::string_view name, const MessageArgument& argument);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -145,11 +148,15 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    bool unlinkPending_ = false; // destroyed; leaves its list when the world sweeps it
+    bool sweepListed_ = false;   // its children list is among those the world will sweep
     int scene_ = 0;
+    std::size_t slot_ = static_cast<std::size_t>(-1); // place in its parent's (or the roots') list
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::string> warnedMessages_; // operation names already warned about
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/StaticState.h"
+
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -99,6 +101,9 @@ std::shared_ptr<RandomSource>& current() {
     static std::shared_ptr<RandomSource> source = std::make_shared<SeededRandom>();
     return source;
 }
+
+// The app seeds it once per run; a scripted source a test installs goes with the test.
+const StaticReset randomStatics{"Random", StaticScope::program, [] { Random::reset(); }};
 } // namespace
 
 int Random::rangeInclusive(int lo, int hi) {

@@ -11,27 +11,49 @@ Transform* Transform::parent() const {
 
 Vec3 Transform::position() const {
     const Transform* p = parent();
-    return p ? p->localToWorldMatrix().transformPoint(localPosition_) : localPosition_;
+    return p ? p->world().matrix.transformPoint(localPosition_) : localPosition_;
 }
 
-Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+Mat4 Transform::worldToLocalMatrix() const {
+    const Mat4& matrix = world().matrix;
+    if (inverseStale_) {
+        worldInverse_ = matrix.inverse();
+        inverseStale_ = false;
+    }
+    return worldInverse_;
 }
 
-Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? scale(p->lossyScale(), localScale_) : localScale_;
+void Transform::refreshWorld() const {
+    const Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+    if (const Transform* p = parent()) {
+        const WorldPose& up = p->world();
+        world_.matrix = up.matrix * local;
+        world_.rotation = (up.rotation * localRotation_).normalized();
+        world_.scale = scale(up.scale, localScale_);
+    } else {
+        world_ = {local, localRotation_, localScale_};
+    }
+    worldStale_ = false;
+}
+
+void Transform::invalidate() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    inverseStale_ = true;
+    for (std::size_t i = 0; i < owner_.childCount(); ++i)
+        owner_.child(i)->transform().invalidate();
 }
 
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parent();
     localPosition_ = p ? p->worldToLocalMatrix().transformPoint(world) : world;
+    invalidate();
 }
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parent();
     localRotation_ = (p ? p->rotation().inverse() * world : world).normalized();
+    invalidate();
 }
 
 void Transform::lookAt(Vec3 target, Vec3 up) {
@@ -49,13 +71,7 @@ void Transform::rotate(Vec3 eulerDegrees, bool inWorldSpace) {
     if (inWorldSpace)
         setRotation(q * rotation());
     else
-        localRotation_ = (localRotation_ * q).normalized();
-}
-
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+        setLocalRotation(localRotation_ * q);
 }
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a GameObject, local to its parent. World values are derived
-// through the parent chain on demand.
+// through the parent chain on first use and kept until this transform or one of its ancestors
+// changes, so reading them every frame (particles, drawing, aiming) costs one matrix product per
+// object that moved, not one per level of the hierarchy per read.
 
 #include "platform/core/Math.h"
 
@@ -20,15 +22,27 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        invalidate();
+    }
+    void setLocalRotation(Quat r) {
+        localRotation_ = r.normalized();
+        invalidate();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        invalidate();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = Quat::euler(degrees);
+        invalidate();
+    }
 
     Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
+    Quat rotation() const { return world().rotation; }
+    Vec3 lossyScale() const { return world().scale; }
     void setPosition(Vec3 worldPosition);
     void setRotation(Quat worldRotation);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -48,19 +62,44 @@ public:
     void translate(Vec3 delta, bool inWorldSpace = false);
     void rotate(Vec3 eulerDegrees, bool inWorldSpace = false);
 
-    Mat4 localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
-    Vec3 transformPoint(Vec3 local) const { return localToWorldMatrix().transformPoint(local); }
+    Mat4 localToWorldMatrix() const { return world().matrix; }
+    Mat4 worldToLocalMatrix() const;
+    Vec3 transformPoint(Vec3 local) const { return world().matrix.transformPoint(local); }
     Vec3 inverseTransformPoint(Vec3 world) const {
         return worldToLocalMatrix().transformPoint(world);
     }
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
 
 private:
+    friend class GameObject; // tells the transform when the object changes parent
+
+    // The world pose, worked out from the parent's exactly as an uncached walk up the chain would,
+    // so caching changes no result, not even in the last bit.
+    struct WorldPose {
+        Mat4 matrix;
+        Quat rotation;
+        Vec3 scale = Vec3::one();
+    };
+
+    const WorldPose& world() const {
+        if (worldStale_) refreshWorld();
+        return world_;
+    }
+    void refreshWorld() const;
+    // Marks the world pose of this transform and of everything below it out of date. A stale
+    // transform only ever has stale descendants (a pose is refreshed after its parent's), so the
+    // walk stops at the first one already stale and a run of changes to one object costs one walk.
+    void invalidate();
+    void parentChanged() { invalidate(); }
+
     GameObject& owner_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    mutable WorldPose world_;
+    mutable Mat4 worldInverse_;
+    mutable bool worldStale_ = true;
+    mutable bool inverseStale_ = true; // also stale whenever the pose is
 };
 
 } // namespace engine

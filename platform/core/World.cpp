@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include "platform/core/Assert.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -35,18 +36,70 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 
 void World::attachRoot(std::unique_ptr<GameObject> object) {
     if (object->scene_ != -1) object->scene_ = currentScene_;
+    object->slot_ = roots_.size();
     roots_.push_back(std::move(object));
 }
 
-std::unique_ptr<GameObject> World::detachRoot(GameObject& object) {
-    auto it =
-        std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
-    DUNGEON_ASSERT(it != roots_.end(), "object \"", object.name(),
-                   "\" is not a root of this world");
-    if (it == roots_.end()) return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    roots_.erase(it);
+std::unique_ptr<GameObject> World::takeOut(GameObject& object) {
+    auto& list = object.parent_ ? object.parent_->children_ : roots_;
+    const std::size_t slot = object.slot_;
+    const bool listed = slot < list.size() && list[slot].get() == &object;
+    DUNGEON_ASSERT(listed, "object \"", object.name(), "\" is not in ",
+                   object.parent_ ? "its parent's list of children" : "the roots of this world");
+    if (!listed) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(list[slot]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(slot));
+    for (std::size_t i = slot; i < list.size(); ++i)
+        list[i]->slot_ = i;
+    owned->slot_ = kNoSlot;
     return owned;
+}
+
+void World::unlink(GameObject& object) {
+    if (object.unlinkPending_) return;
+    if (sweepDepth_ == 0) {
+        takeOut(object).reset();
+        return;
+    }
+    object.unlinkPending_ = true;
+    if (GameObject* p = object.parent_) {
+        if (!p->sweepListed_) {
+            p->sweepListed_ = true;
+            sweepParents_.emplace_back(*p);
+        }
+    } else {
+        sweepRoots_ = true;
+    }
+}
+
+void World::endSweep() {
+    if (--sweepDepth_ > 0) return;
+    // Survivors keep their order; the swept go only after every list is done, since a swept
+    // parent may still have a list of its own to sweep.
+    std::vector<std::unique_ptr<GameObject>> swept;
+    auto sweep = [&](std::vector<std::unique_ptr<GameObject>>& list) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i]->unlinkPending_) {
+                swept.push_back(std::move(list[i]));
+                continue;
+            }
+            if (kept != i) list[kept] = std::move(list[i]);
+            list[kept]->slot_ = kept;
+            ++kept;
+        }
+        list.resize(kept);
+    };
+    std::vector<Ref<GameObject>> parents;
+    parents.swap(sweepParents_);
+    for (auto& p : parents)
+        if (p) {
+            p->sweepListed_ = false;
+            sweep(p->children_);
+        }
+    if (sweepRoots_) sweep(roots_);
+    sweepRoots_ = false;
+    swept.clear();
 }
 
 void World::keepAcrossLoads(GameObject& object) {
@@ -57,10 +110,10 @@ void World::keepAcrossLoads(GameObject& object) {
 }
 
 void World::unloadSceneObjects() {
-    for (std::size_t i = roots_.size(); i-- > 0;) {
-        if (i >= roots_.size()) continue;
-        if (roots_[i]->scene_ != -1) destroyNow(*roots_[i]);
-    }
+    std::vector<Ref<GameObject>> scene;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        if ((*it)->scene_ != -1 && !(*it)->unlinkPending_) scene.emplace_back(it->get());
+    destroyImmediate(scene);
 }
 
 void World::destroy(GameObject& object, float delaySeconds) {
@@ -86,6 +139,13 @@ void World::destroy(Component& component) {
 
 void World::destroyImmediate(GameObject& object) {
     destroyNow(object);
+}
+
+void World::destroyImmediate(const std::vector<Ref<GameObject>>& objects) {
+    beginSweep();
+    for (auto& o : objects)
+        if (o) destroyNow(*o);
+    endSweep();
 }
 
 GameObject* World::find(std::string_view path) const {
@@ -207,6 +267,9 @@ template <class Fn>
 void World::forEachBehaviour(Fn fn) {
     std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // Components live apart from each other in memory; asking for one a few places ahead
+        // keeps a large scene's frame from waiting on memory at every component.
+        if (i + 32 < n) __builtin_prefetch(behaviours_[i + 32]);
         Component* c = behaviours_[i];
         if (c && c->started_) fn(*c);
     }
@@ -296,14 +359,20 @@ void World::applicationPause(bool paused) {
 }
 
 void World::flushDestroyed() {
-    for (std::size_t i = 0; i < delayedDestroys_.size();) {
-        if (delayedDestroys_[i].first <= time_.time + 1e-9) {
-            Ref<GameObject> o = delayedDestroys_[i].second;
-            delayedDestroys_.erase(delayedDestroys_.begin() + i);
-            if (o) destroy(*o);
-        } else {
-            ++i;
+    if (!delayedDestroys_.empty()) {
+        std::vector<Ref<GameObject>> due;
+        std::size_t waiting = 0;
+        for (std::size_t i = 0; i < delayedDestroys_.size(); ++i) {
+            if (delayedDestroys_[i].first <= time_.time + 1e-9) {
+                due.push_back(std::move(delayedDestroys_[i].second));
+                continue;
+            }
+            if (waiting != i) delayedDestroys_[waiting] = std::move(delayedDestroys_[i]);
+            ++waiting;
         }
+        delayedDestroys_.resize(waiting);
+        for (auto& o : due)
+            if (o) destroy(*o);
     }
     while (!componentDestroyQueue_.empty()) {
         std::vector<Ref<Component>> queue;
@@ -311,12 +380,14 @@ void World::flushDestroyed() {
         for (auto& c : queue)
             if (c) destroyComponentNow(*c);
     }
+    beginSweep();
     while (!destroyQueue_.empty()) {
         std::vector<Ref<GameObject>> queue;
         queue.swap(destroyQueue_);
         for (auto& o : queue)
             if (o) destroyNow(*o);
     }
+    endSweep();
 }
 
 void World::destroyComponentNow(Component& c) {
@@ -324,7 +395,10 @@ void World::destroyComponentNow(Component& c) {
     routines_.stopAll(&c);
     c.destroyed_ = true;
     refreshEnabled(c);
-    if (guard && c.created_) c.onDestroy();
+    if (guard && c.created_) {
+        c.created_ = false;
+        c.onDestroy();
+    }
     if (!guard) return;
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
@@ -345,8 +419,10 @@ void World::disableSubtree(GameObject& object) {
 void World::notifyDestroySubtree(GameObject& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        if (c.created_) c.onDestroy();
+        if (!c.created_) continue;
+        // Cleared first: an onDestroy that destroys an ancestor at once is not called again.
         c.created_ = false;
+        c.onDestroy();
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i)
         notifyDestroySubtree(*object.children_[i]);
@@ -390,23 +466,8 @@ void World::destroyNow(GameObject& object) {
             forgetSubtree(object);
         }
     }
-    // Callbacks may have moved the object; find it where it is now.
-    std::unique_ptr<GameObject> owned;
-    if (GameObject* p = object.parent_) {
-        auto& list = p->children_;
-        auto it =
-            std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &object; });
-        if (it == list.end()) return;
-        owned = std::move(*it);
-        list.erase(it);
-    } else {
-        auto it =
-            std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
-        if (it == roots_.end()) return;
-        owned = std::move(*it);
-        roots_.erase(it);
-    }
-    owned.reset();
+    // Callbacks may have moved the object; its slot says where it is now.
+    unlink(object);
 }
 
 void World::compactBehaviours() {
@@ -415,6 +476,63 @@ void World::compactBehaviours() {
     behaviours_.erase(it, behaviours_.end());
     for (std::size_t i = 0; i < behaviours_.size(); ++i)
         behaviours_[i]->slot_ = i;
+}
+
+ComponentIndex& World::makeIndex(std::type_index type, ComponentIndex::Cast cast) const {
+    auto& slot = indexes_[type];
+    slot = std::make_unique<ComponentIndex>(cast);
+    // Dynamic types already met are sorted into the indexes again as they next appear.
+    indexesOf_.clear();
+    std::vector<const GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_)
+            if (slot->accepts(*c)) slot->add(*c);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return *slot;
+}
+
+void World::indexComponent(Component& c) {
+    if (indexes_.empty()) return;
+    auto [it, fresh] = indexesOf_.try_emplace(typeid(c));
+    if (fresh)
+        for (auto& [type, index] : indexes_)
+            if (index->accepts(c)) it->second.push_back(index.get());
+    for (ComponentIndex* index : it->second)
+        index->add(c);
+}
+
+void World::refreshIndex(ComponentIndex& index) const {
+    // A component's key is its object's path of places from the root, then 0 and its place on
+    // the object: an object's own components come before its children's.
+    index.refresh(moves_, [](const Component& c, std::vector<std::uint32_t>& key) {
+        const std::size_t start = key.size();
+        const auto& list = c.owner_->components_;
+        std::size_t at = 0;
+        while (at < list.size() && list[at].get() != &c)
+            ++at;
+        key.push_back(static_cast<std::uint32_t>(at));
+        key.push_back(0);
+        for (const GameObject* o = c.owner_; o; o = o->parent_)
+            key.push_back(static_cast<std::uint32_t>(o->slot_ + 1));
+        std::reverse(key.begin() + static_cast<std::ptrdiff_t>(start), key.end());
+    });
+}
+
+bool World::findable(const Component& c, bool includeInactive) const {
+    if (c.destroyed_) return false;
+    for (const GameObject* o = c.owner_; o; o = o->parent_) {
+        if (!includeInactive && !o->activeSelf_) return false;
+        // An object made by hand and never placed is in no list: not part of the scene.
+        const auto& list = o->parent_ ? o->parent_->children_ : roots_;
+        if (o->slot_ >= list.size() || list[o->slot_].get() != o) return false;
+    }
+    return true;
 }
 
 std::size_t World::objectCount() const {

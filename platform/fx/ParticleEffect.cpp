@@ -112,7 +112,7 @@ void ParticleEffect::onDisable() {
 
 Vec3 ParticleEffect::toWorld(Vec3 simPosition) const {
     return simulationSpace == SimulationSpace::World ? simPosition
-                                                     : transform().transformPoint(simPosition);
+                                                     : toWorld_.transformPoint(simPosition);
 }
 
 void ParticleEffect::refreshWorldPositions() {
@@ -155,7 +155,7 @@ void ParticleEffect::collide(Particle& p, Vec3 worldBefore, const PhysicsWorld& 
     }
     // Bounce: back to the point of contact, the speed into the surface turned around.
     const bool local = simulationSpace == SimulationSpace::Local;
-    const Quat rotation = local ? transform().rotation() : Quat::identity();
+    const Quat rotation = local ? rotation_ : Quat::identity();
     Vec3 velocity = rotation * p.velocity;
     const float into = dot(velocity, hit->normal);
     if (resting && into >= 0) return; // on its way off the surface
@@ -206,8 +206,8 @@ void ParticleEffect::spawn(float lateBy) {
     p.size = random_.range(startSize.min, startSize.max);
     p.color = startColor;
     if (simulationSpace == SimulationSpace::World) {
-        p.position = transform().transformPoint(position);
-        p.velocity = transform().rotation() * direction * speed;
+        p.position = toWorld_.transformPoint(position);
+        p.velocity = rotation_ * direction * speed;
     } else {
         p.position = position;
         p.velocity = direction * speed;
@@ -253,17 +253,23 @@ void ParticleEffect::simulate(float deltaSeconds, const PhysicsWorld* physics) {
                      "\" collides with colliders but the world has no PhysicsWorld");
     }
     physics_ = wantsCollisions ? physics : nullptr;
+    toWorld_ = transform().localToWorldMatrix();
+    rotation_ = transform().rotation();
 
     if (deltaSeconds > 0) {
         const Vec3 down{0, -kGravity * gravity, 0};
-        gravityStep_ = simulationSpace == SimulationSpace::Local
-                           ? transform().rotation().inverse() * down
-                           : down;
+        gravityStep_ =
+            simulationSpace == SimulationSpace::Local ? rotation_.inverse() * down : down;
         // 1. Particles in flight move, collide and age.
-        for (auto& p : particles_) {
-            const Vec3 before = toWorld(p.position);
-            move(p, deltaSeconds, gravityStep_);
-            if (physics_) collide(p, before, *physics_);
+        if (physics_) {
+            for (auto& p : particles_) {
+                const Vec3 before = toWorld(p.position);
+                move(p, deltaSeconds, gravityStep_);
+                collide(p, before, *physics_);
+            }
+        } else {
+            for (auto& p : particles_)
+                move(p, deltaSeconds, gravityStep_);
         }
         particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                         [](const Particle& p) { return p.age >= p.lifetime; }),

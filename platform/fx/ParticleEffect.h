@@ -150,9 +150,12 @@ private:
     bool warnedNoPhysics_ = false;
     bool stoppedNotice_ = false;
     std::vector<Hit> hits_;
-    // Set for the length of one simulate() call.
+    // Set for the length of one simulate() call. The effect's pose is read once: nothing moves
+    // the object until the notifications go out at the end.
     const PhysicsWorld* physics_ = nullptr;
     Vec3 gravityStep_;
+    Mat4 toWorld_;
+    Quat rotation_;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/input/InputControl.h"
 
 #include <algorithm>
@@ -16,6 +17,12 @@ Input& fallbackInput() {
     static Input input;
     return input;
 }
+
+// Keys held in the input that stands in when none is current would reach the next user.
+const StaticReset inputStatics{"Input", StaticScope::program, [] {
+                                   gCurrent = nullptr;
+                                   fallbackInput().reset();
+                               }};
 
 float moveToward(float value, float target, float step) {
     if (value < target) return std::min(value + step, target);

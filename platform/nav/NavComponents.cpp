@@ -1,5 +1,6 @@
 #include "platform/nav/NavComponents.h"
 
+#include "platform/nav/NavAvoidanceFocus.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/NavMeshSurface.h"
@@ -18,21 +19,6 @@ auto settingField(F NavMeshSettings::*member) {
     return [member](NavMeshSurface& s, const Json& j, BindContext& ctx, std::string& err) {
         return FieldCodec<F>::read(j, s.settings.*member, ctx, err);
     };
-}
-
-constexpr std::array<std::string_view, 3> kKinds = {"walkableBox", "walkablePlane", "obstacleBox"};
-
-bool readKind(NavMeshSource& source, const Json& j, BindContext&, std::string& err) {
-    if (j.is_string())
-        for (std::size_t i = 0; i < kKinds.size(); ++i)
-            if (kKinds[i] == j.get<std::string>()) {
-                source.kind = static_cast<NavSourceKind>(i);
-                return true;
-            }
-    err = "expected one of:";
-    for (auto k : kKinds)
-        err += " \"" + std::string(k) + "\"";
-    return false;
 }
 
 bool readStopped(NavMeshAgent& agent, const Json& j, BindContext&, std::string& err) {
@@ -61,7 +47,14 @@ void registerNavComponents(ComponentRegistry& registry) {
         .field("minRegionArea", settingField(&NavMeshSettings::minRegionArea),
                "Walkable patches smaller than this many square metres are dropped.")
         .field("maxAgents", settingField(&NavMeshSettings::maxAgents),
-               "How many agents the crowd can hold at once.")
+               "Agents the crowd has room for at first; it grows when more join, and the "
+               "surface makes room for every agent of its scene.")
+        .field("avoidanceNearDistance", settingField(&NavMeshSettings::avoidanceNearDistance),
+               "Agents this close (metres) to the avoidance focus steer around others with their "
+               "own avoidanceQuality.")
+        .field("avoidanceFarDistance", settingField(&NavMeshSettings::avoidanceFarDistance),
+               "Agents farther than the near distance but within this one steer the quickest "
+               "way; farther ones only keep apart.")
         .field("buildOnEnable", &NavMeshSurface::buildOnEnable,
                "Builds the navmesh when the surface is enabled (when the scene loads).")
         .field(
@@ -70,13 +63,16 @@ void registerNavComponents(ComponentRegistry& registry) {
             "not the whole scene.");
 
     registry.add<NavMeshSource>("NavMeshSource")
-        .field("kind", std::function(readKind),
-               "\"walkableBox\" (a floor slab), \"walkablePlane\" (a flat floor) or "
-               "\"obstacleBox\" (a wall or pillar agents go around).")
+        .field("kind", &NavMeshSource::kind,
+               "A floor slab (walkableBox), a flat floor (walkablePlane) or a wall or pillar "
+               "agents go around (obstacleBox).")
         .field("center", &NavMeshSource::center,
                "Centre of the box or plane in the object's space.")
         .field("size", &NavMeshSource::size,
                "Edge lengths [x, y, z] in the object's space; a plane uses x and z.");
+
+    // No fields: being on the hero (or the camera) is all it says.
+    registry.add<NavAvoidanceFocus>("NavAvoidanceFocus");
 
     registry.add<NavMeshAgent>("NavMeshAgent")
         .field("speed", &NavMeshAgent::speed, "Top walking speed in metres per second.")

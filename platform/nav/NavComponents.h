@@ -2,6 +2,6 @@
 
 namespace engine {
 class ComponentRegistry;
-// NavMeshSurface, NavMeshSource and NavMeshAgent for scene files.
+// NavMeshSurface, NavMeshSource, NavMeshAgent and NavAvoidanceFocus for scene files.
 void registerNavComponents(ComponentRegistry& registry);
 } // namespace engine

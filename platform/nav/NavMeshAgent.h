@@ -29,7 +29,9 @@ public:
     float stoppingDistance = 0.0f;
     bool autoBraking = true;    // slow down near the destination instead of arriving at speed
     bool updateRotation = true; // turn the object towards its motion
-    int avoidanceQuality = 3;   // 0 does not steer around others; 1 to 4 ever more carefully
+    // 0 does not steer around others; 1 to 4 ever more carefully. With an avoidance focus set
+    // (NavMeshWorld::setAvoidanceFocus), agents far from it steer less carefully than this.
+    int avoidanceQuality = 3;
 
     // Sets where to walk. False when a navmesh exists but no part of it is near `target`.
     bool setDestination(Vec3 target);
@@ -74,7 +76,7 @@ private:
     Vec3 lastPosition_; // where the crowd last put the object
     // What the crowd was last told, to notice changes of the authored values.
     float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
-    int appliedQuality_ = -1;
+    int appliedAvoidance_ = -2;
     bool appliedStopped_ = false;
     bool appliedFinal_ = false;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// How a navmesh is built and how many agents its crowd holds. The agent values describe the
+// How a navmesh is built, and how its crowd is sized and steered. The agent values describe the
 // largest walker the mesh is made for: the walkable area keeps `agentRadius` from walls, needs
 // `agentHeight` of head room, steps up ledges of `agentMaxClimb` and walks slopes up to
 // `agentMaxSlope` degrees.
@@ -25,7 +25,15 @@ struct NavMeshSettings {
     float maxSimplificationError = 1.3f; // cells
     float detailSampleDistance = 6.0f;   // cells; below 0.9 no height detail is sampled
     float detailSampleMaxError = 1.0f;   // cell heights
+    // Agents the crowd has room for when it is made; it grows (keeping every agent's walk) when
+    // more join, and a NavMeshSurface makes room for every agent of its scene before it builds.
     int maxAgents = 256;
+    // Steering around other agents is most of a crowd's cost, and only worth it where the
+    // player looks. With an avoidance focus set (NavMeshWorld::setAvoidanceFocus), agents
+    // within `avoidanceNearDistance` metres of it steer with their own avoidanceQuality, those
+    // within `avoidanceFarDistance` with the quickest grade, and farther ones only keep apart.
+    float avoidanceNearDistance = 10.0f;
+    float avoidanceFarDistance = 20.0f;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/NavMeshWorld.h"
 #include "platform/physics/Collider.h"
@@ -52,6 +53,8 @@ NavGeometry NavMeshSurface::gather(World& world) const {
 bool NavMeshSurface::buildFrom(World& world) {
     NavMeshWorld& nav = NavMeshWorld::in(world);
     nav.setSettings(settings);
+    // Room for every agent of the scene, those switched off until a fight starts among them.
+    nav.reserveAgents(world.findComponents<NavMeshAgent>(true).size());
     if (!nav.build(gather(world))) return false;
     builtGeneration_ = nav.generation();
     return true;

@@ -130,26 +130,133 @@ void NavMeshWorld::clear() {
     ++generation_;
 }
 
-void NavMeshWorld::resetCrowd() {
-    crowd_.reset(dtAllocCrowd());
+NavMeshWorld::CrowdPtr NavMeshWorld::makeCrowd(int capacity) const {
+    CrowdPtr crowd(dtAllocCrowd());
     float maxRadius = std::max(1.0f, settings_.agentRadius * 2);
-    if (!crowd_ || !crowd_->init(std::max(1, settings_.maxAgents), maxRadius, mesh_.get())) {
-        Log::error("nav: cannot set up the crowd");
-        crowd_.reset();
-        return;
-    }
+    if (!crowd || !crowd->init(std::max(1, capacity), maxRadius, mesh_.get())) return nullptr;
     // Four grades of avoidance, from a quick look around to a careful one.
     dtObstacleAvoidanceParams params;
-    std::memcpy(&params, crowd_->getObstacleAvoidanceParams(0), sizeof(params));
+    std::memcpy(&params, crowd->getObstacleAvoidanceParams(0), sizeof(params));
     const unsigned char grades[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
     for (int i = 0; i < 4; ++i) {
         params.velBias = 0.5f;
         params.adaptiveDivs = grades[i][0];
         params.adaptiveRings = grades[i][1];
         params.adaptiveDepth = grades[i][2];
-        crowd_->setObstacleAvoidanceParams(i, &params);
+        crowd->setObstacleAvoidanceParams(i, &params);
     }
-    *crowd_->getEditableFilter(0) = walkFilter();
+    *crowd->getEditableFilter(0) = walkFilter();
+    return crowd;
+}
+
+void NavMeshWorld::resetCrowd() {
+    // Room for every agent known so far, so a scene's agents are placed without growing.
+    std::size_t capacity =
+        std::max({std::size_t(std::max(1, settings_.maxAgents)), reserved_, agents_.size()});
+    crowd_ = makeCrowd(int(capacity));
+    if (!crowd_) Log::error("nav: cannot set up a crowd of ", capacity, " agents");
+}
+
+bool NavMeshWorld::growCrowd(int capacity) {
+    if (!crowd_) return false;
+    CrowdPtr grown = makeCrowd(capacity);
+    if (!grown) {
+        Log::error("nav: cannot grow the crowd to ", capacity, " agents");
+        return false;
+    }
+    // Agents move in their old order, so the crowd steps them as before.
+    std::vector<NavMeshAgent*> byIndex(std::size_t(crowd_->getAgentCount()), nullptr);
+    for (auto& ref : agents_)
+        if (ref && ref->crowdIndex_ >= 0) byIndex[std::size_t(ref->crowdIndex_)] = ref.get();
+    for (NavMeshAgent* agent : byIndex) {
+        if (!agent) continue;
+        const dtCrowdAgent& from = *crowd_->getAgent(agent->crowdIndex_);
+        const int index = grown->addAgent(from.npos, &from.params);
+        if (index < 0) {
+            // Cannot happen in a larger crowd; the agent would be placed afresh next frame.
+            agent->crowdIndex_ = -1;
+            continue;
+        }
+        dtCrowdAgent& to = *grown->getEditableAgent(index);
+        to.corridor.reset(from.corridor.getFirstPoly(), from.corridor.getPos());
+        to.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(),
+                                from.corridor.getPathCount());
+        to.state = from.state;
+        to.partial = from.partial;
+        to.topologyOptTime = from.topologyOptTime;
+        to.desiredSpeed = from.desiredSpeed;
+        std::copy(std::begin(from.npos), std::end(from.npos), to.npos);
+        std::copy(std::begin(from.dvel), std::end(from.dvel), to.dvel);
+        std::copy(std::begin(from.nvel), std::end(from.nvel), to.nvel);
+        std::copy(std::begin(from.vel), std::end(from.vel), to.vel);
+        std::copy(std::begin(from.cornerVerts), std::end(from.cornerVerts), to.cornerVerts);
+        std::copy(std::begin(from.cornerFlags), std::end(from.cornerFlags), to.cornerFlags);
+        std::copy(std::begin(from.cornerPolys), std::end(from.cornerPolys), to.cornerPolys);
+        to.ncorners = from.ncorners;
+        to.targetState = from.targetState;
+        to.targetRef = from.targetRef;
+        std::copy(std::begin(from.targetPos), std::end(from.targetPos), to.targetPos);
+        to.targetReplan = from.targetReplan;
+        to.targetReplanTime = from.targetReplanTime;
+        // A path search queued in the old crowd is asked for again in the new one.
+        to.targetPathqRef = DT_PATHQ_INVALID;
+        if (to.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+            to.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+        agent->crowdIndex_ = index;
+    }
+    crowd_ = std::move(grown);
+    Log::info("nav: the crowd grew to ", capacity, " agents");
+    return true;
+}
+
+std::size_t NavMeshWorld::crowdCapacity() const {
+    return crowd_ ? std::size_t(crowd_->getAgentCount()) : 0;
+}
+
+void NavMeshWorld::reserveAgents(std::size_t count) {
+    reserved_ = std::max(reserved_, count);
+    if (crowd_ && count > crowdCapacity()) growCrowd(int(count));
+}
+
+void NavMeshWorld::setAvoidanceFocus(Vec3 point) {
+    focusPoint_ = point;
+    focusObject_ = {};
+    followsFocus_ = false;
+}
+
+void NavMeshWorld::followAvoidanceFocus(GameObject& object) {
+    focusPoint_ = object.transform().position();
+    focusObject_ = object;
+    followsFocus_ = true;
+}
+
+void NavMeshWorld::clearAvoidanceFocus() {
+    focusPoint_.reset();
+    focusObject_ = {};
+    followsFocus_ = false;
+}
+
+std::optional<Vec3> NavMeshWorld::avoidanceFocus() const {
+    if (followsFocus_) {
+        if (!focusObject_) return std::nullopt;
+        return focusObject_->transform().position();
+    }
+    return focusPoint_;
+}
+
+int NavMeshWorld::avoidanceOf(const NavMeshAgent& agent) const {
+    return agent.crowdIndex_ >= 0 && crowd_ ? agent.appliedAvoidance_ : effectiveAvoidance(agent);
+}
+
+int NavMeshWorld::effectiveAvoidance(const NavMeshAgent& agent) const {
+    const int own = std::clamp(agent.avoidanceQuality, 0, 4);
+    if (own == 0 || !focusPoint_) return own;
+    const Vec3 d = agent.transform().position() - *focusPoint_;
+    const float flat = d.x * d.x + d.z * d.z;
+    const float inner = settings_.avoidanceNearDistance, outer = settings_.avoidanceFarDistance;
+    if (flat <= inner * inner) return own;
+    if (flat <= outer * outer) return 1;
+    return kKeepApartOnly;
 }
 
 std::size_t NavMeshWorld::crowdAgentCount() const {
@@ -259,7 +366,8 @@ void NavMeshWorld::removeAgent(NavMeshAgent& agent) {
 
 namespace {
 
-dtCrowdAgentParams crowdParams(const NavMeshAgent& a, bool finalApproach) {
+// `avoidance` is what the agent walks with now (NavMeshWorld::avoidanceOf).
+dtCrowdAgentParams crowdParams(const NavMeshAgent& a, bool finalApproach, int avoidance) {
     dtCrowdAgentParams p;
     std::memset(&p, 0, sizeof(p));
     p.radius = std::max(a.radius, 0.01f);
@@ -271,14 +379,20 @@ dtCrowdAgentParams crowdParams(const NavMeshAgent& a, bool finalApproach) {
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (a.avoidanceQuality > 0) {
-        p.updateFlags |= DT_CROWD_SEPARATION;
+    if (avoidance == NavMeshWorld::kKeepApartOnly) {
+        // Out of the player's sight: neighbours only as close as a collision, and no straightening
+        // of the path by line of sight every frame (the path is still shortened now and then).
+        p.collisionQueryRange = p.radius * 4;
+        p.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
+    }
+    if (avoidance != 0) p.updateFlags |= DT_CROWD_SEPARATION;
+    if (avoidance > 0) {
         // Avoidance also keeps a radius off the mesh's edges, which are already a radius from
         // the walls: on the last stretch it would hold the agent short of a destination by a
         // wall, so the agent walks the end of its path straight.
         if (!a.isStopped() && !finalApproach) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     }
-    p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a.avoidanceQuality - 1, 0, 3));
+    p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(avoidance - 1, 0, 3));
     p.queryFilterType = 0;
     return p;
 }
@@ -299,11 +413,15 @@ bool NavMeshWorld::place(NavMeshAgent& agent) {
         agent.warnedOffMesh_ = true;
         return false;
     }
-    dtCrowdAgentParams params = crowdParams(agent, agent.finalApproach_);
+    agent.appliedAvoidance_ = effectiveAvoidance(agent);
+    dtCrowdAgentParams params = crowdParams(agent, agent.finalApproach_, agent.appliedAvoidance_);
     int index = crowd_->addAgent(raw(on), &params);
+    // Full: twice the room, so a thousand agents joining one by one move only a few times.
+    if (index < 0 && growCrowd(crowd_->getAgentCount() * 2))
+        index = crowd_->addAgent(raw(on), &params);
     if (index < 0) {
         if (!agent.warnedOffMesh_)
-            Log::warning("nav: the crowd is full (", settings_.maxAgents, " agents); \"",
+            Log::warning("nav: the crowd is full (", crowd_->getAgentCount(), " agents); \"",
                          agent.gameObject().name(), "\" waits for a place");
         agent.warnedOffMesh_ = true;
         return false;
@@ -330,18 +448,19 @@ void NavMeshWorld::unplace(NavMeshAgent& agent) {
 
 void NavMeshWorld::applyParams(NavMeshAgent& a, bool force) {
     if (a.crowdIndex_ < 0 || !crowd_) return;
+    const int avoidance = effectiveAvoidance(a);
     if (!force && a.appliedSpeed_ == a.speed && a.appliedAcceleration_ == a.acceleration &&
         a.appliedRadius_ == a.radius && a.appliedHeight_ == a.height &&
-        a.appliedQuality_ == a.avoidanceQuality && a.appliedStopped_ == a.stopped_ &&
+        a.appliedAvoidance_ == avoidance && a.appliedStopped_ == a.stopped_ &&
         a.appliedFinal_ == a.finalApproach_)
         return;
-    dtCrowdAgentParams params = crowdParams(a, a.finalApproach_);
+    dtCrowdAgentParams params = crowdParams(a, a.finalApproach_, avoidance);
     crowd_->updateAgentParameters(a.crowdIndex_, &params);
     a.appliedSpeed_ = a.speed;
     a.appliedAcceleration_ = a.acceleration;
     a.appliedRadius_ = a.radius;
     a.appliedHeight_ = a.height;
-    a.appliedQuality_ = a.avoidanceQuality;
+    a.appliedAvoidance_ = avoidance;
     a.appliedStopped_ = a.stopped_;
     a.appliedFinal_ = a.finalApproach_;
 }
@@ -425,6 +544,7 @@ void NavMeshWorld::update(World&, float dt) {
                                  [](const Ref<NavMeshAgent>& a) { return !a; }),
                   agents_.end());
     if (!crowd_) return;
+    if (followsFocus_) focusPoint_ = avoidanceFocus();
 
     for (auto& ref : agents_) {
         NavMeshAgent& a = *ref;

@@ -1,10 +1,54 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
+#include <cstdlib>
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
+#include <optional>
 #include <stb_image_write.h>
+#include <string_view>
+#if defined(__linux__)
+#include <epoxy/glx.h>
+#endif
 
 namespace engine {
+
+namespace {
+
+std::string_view videoDriver() {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "";
+}
+
+// The current context's draw surface as the window system sees it, when it can be asked.
+std::optional<Vec2> currentSurfaceSize() {
+#if defined(__linux__)
+    std::string_view driver = videoDriver();
+    if (driver == "x11") {
+        // SDL's X11 windows draw through GLX unless told to use EGL.
+        if (Display* display = glXGetCurrentDisplay()) {
+            if (GLXDrawable drawable = glXGetCurrentDrawable()) {
+                unsigned w = 0, h = 0;
+                glXQueryDrawable(display, drawable, GLX_WIDTH, &w);
+                glXQueryDrawable(display, drawable, GLX_HEIGHT, &h);
+                if (w > 0 && h > 0) return Vec2{static_cast<float>(w), static_cast<float>(h)};
+            }
+        }
+    }
+    if (driver == "x11" || driver == "wayland" || driver == "offscreen" || driver == "kmsdrm") {
+        EGLDisplay display = eglGetCurrentDisplay();
+        EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+        EGLint w = 0, h = 0;
+        if (display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
+            eglQuerySurface(display, surface, EGL_WIDTH, &w) &&
+            eglQuerySurface(display, surface, EGL_HEIGHT, &h) && w > 0 && h > 0)
+            return Vec2{static_cast<float>(w), static_cast<float>(h)};
+    }
+#endif
+    return std::nullopt;
+}
+
+} // namespace
 
 std::unique_ptr<Window> Window::open(const WindowSettings& s, std::string& error) {
     if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -44,9 +88,31 @@ Window::~Window() {
 }
 
 Vec2 Window::drawableSize() const {
+    if (std::optional<Vec2> real = currentSurfaceSize()) return *real;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Window::size() const {
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    Vec2 real = drawableSize();
+    if (dw <= 0 || dh <= 0) return {static_cast<float>(w), static_cast<float>(h)};
+    return {static_cast<float>(w) * real.x / static_cast<float>(dw),
+            static_cast<float>(h) * real.y / static_cast<float>(dh)};
+}
+
+std::string Window::missingDisplay() {
+    std::string_view driver = videoDriver();
+    if (driver != "offscreen" && driver != "dummy") return {};
+    // SDL_VIDEODRIVER may list several drivers, separated by commas.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && std::string_view(asked).find(driver) != std::string_view::npos) return {};
+    return "no display to show a window on (none could be reached through DISPLAY or "
+           "WAYLAND_DISPLAY, and SDL fell back to its " +
+           std::string(driver) + " driver, which draws into memory only)";
 }
 
 void Window::swap() {

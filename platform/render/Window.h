@@ -29,7 +29,15 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // The size in pixels of the surface GL really draws into. SDL reports the size it asked the
+    // system for, which is not always what the system did: an X display with no window manager
+    // leaves a fullscreen request unanswered, and the offscreen driver keeps the surface it made
+    // first. Everything drawn, hit-tested or read back uses this size, so a mode change that did
+    // not happen leaves a whole picture rather than a corner of a larger one.
     Vec2 drawableSize() const;
+    // The window's size in window points (what mouse and touch positions are given in), scaled
+    // like drawableSize() when the system did not give SDL the size it asked for.
+    Vec2 size() const;
     void swap();
     bool fullscreen() const { return fullscreen_; }
     void setFullscreen(bool on);
@@ -37,6 +45,12 @@ public:
     void setVsync(bool on);
     SDL_Window* sdlWindow() const { return window_; }
     std::string rendererName() const;
+
+    // Why a window would be seen by no one, or empty when it would: SDL falls back to its
+    // offscreen driver when there is no display, which draws into memory only. A caller that
+    // asked for that driver by name (SDL_VIDEODRIVER=offscreen, as tests and picture runs do)
+    // gets an empty answer. Valid once SDL's video is initialised.
+    static std::string missingDisplay();
 
 private:
     Window() = default;

@@ -166,15 +166,14 @@ bool JsonRecord::fail(std::string_view key, std::string_view what) {
     return reader_.fail(it != object_.end() ? *it : object_, pathOf(key), what);
 }
 
-bool JsonRecord::noOthers(std::initializer_list<std::string_view> known) {
+bool JsonRecord::noOthers(std::span<const std::string_view> known) {
     if (!ok()) return false;
     for (const std::string& key : othersThan(known))
         return reader_.failAtKey(object_, key, pathOf(key), "unknown field");
     return true;
 }
 
-std::vector<std::string>
-JsonRecord::othersThan(std::initializer_list<std::string_view> known) const {
+std::vector<std::string> JsonRecord::othersThan(std::span<const std::string_view> known) const {
     std::vector<std::string> others;
     for (auto it = object_.begin(); it != object_.end(); ++it) {
         bool found = false;

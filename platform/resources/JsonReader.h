@@ -24,6 +24,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,9 +117,15 @@ public:
     // Records a fault in member `key` (in the record itself when `key` is empty). Always false.
     bool fail(std::string_view key, std::string_view what);
     // Members outside `known` are faults: a misspelt key would otherwise be lost.
-    bool noOthers(std::initializer_list<std::string_view> known);
+    bool noOthers(std::span<const std::string_view> known);
+    bool noOthers(std::initializer_list<std::string_view> known) {
+        return noOthers(std::span(known.begin(), known.size()));
+    }
     // Members outside `known`, for formats that only warn about them.
-    std::vector<std::string> othersThan(std::initializer_list<std::string_view> known) const;
+    std::vector<std::string> othersThan(std::span<const std::string_view> known) const;
+    std::vector<std::string> othersThan(std::initializer_list<std::string_view> known) const {
+        return othersThan(std::span(known.begin(), known.size()));
+    }
 
 private:
     JsonReader& reader_;

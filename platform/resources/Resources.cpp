@@ -1,6 +1,7 @@
 #include "platform/resources/Resources.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/resources/JsonDocument.h"
 
 #include <array>
@@ -28,6 +29,9 @@ std::filesystem::path& rootPath() {
     static std::filesystem::path root = DUNGEON_DEFAULT_CONTENT_DIR;
     return root;
 }
+
+const StaticReset resourceStatics{"Resources", StaticScope::program,
+                                  [] { rootPath() = DUNGEON_DEFAULT_CONTENT_DIR; }};
 
 // Empty when the path may be used; otherwise why it is refused. Backslashes count as
 // separators too, so a path written on another system cannot climb out either.

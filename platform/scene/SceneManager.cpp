@@ -1,14 +1,15 @@
 #include "platform/scene/SceneManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneReader.h"
 
-#include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace engine {
 
@@ -127,7 +128,12 @@ void SceneManager::activate(SceneLoadOperation& op) {
         if (root->scene() != -1) old.emplace_back(*root);
     const int previousScene = world_.currentScene();
     world_.setCurrentScene(op.buildIndex());
+    // What belongs to a scene (content caches) is let go before the new one loads its own.
+    StaticState::resetScene();
 
+    // Inside the batch nothing runs while the scene is built, so its roots are the ones added
+    // after the old scene's.
+    const std::size_t firstNew = world_.roots().size();
     world_.beginBatch();
     SceneBuilder builder(world_, &prefabs_, reader.sources().front()->file);
     auto built = builder.build(reader.roots());
@@ -136,21 +142,19 @@ void SceneManager::activate(SceneLoadOperation& op) {
         world_.endBatch();
         return failed(op, built.error());
     }
-    std::vector<Ref<GameObject>> standing; // the new scene and what is kept across loads
-    for (const auto& root : world_.roots())
-        if (std::none_of(old.begin(), old.end(), [&](auto& o) { return o.get() == root.get(); }))
-            standing.emplace_back(*root);
-    for (auto& o : old)
-        if (o) world_.destroyImmediate(*o);
+    // The new scene and what is kept across loads.
+    std::unordered_set<const GameObject*> standing;
+    for (std::size_t i = 0; i < world_.roots().size(); ++i) {
+        const GameObject* root = world_.roots()[i].get();
+        if (i >= firstNew || root->scene() == -1) standing.insert(root);
+    }
+    world_.destroyImmediate(old);
     // What the old scene made while it went (a dying enemy's loot) belongs to it, not to the new
     // scene; still inside the batch, it goes without a call.
     std::vector<Ref<GameObject>> leftovers;
     for (const auto& root : world_.roots())
-        if (root->scene() != -1 && std::none_of(standing.begin(), standing.end(),
-                                                [&](auto& s) { return s.get() == root.get(); }))
-            leftovers.emplace_back(*root);
-    for (auto& o : leftovers)
-        if (o) world_.destroyImmediate(*o);
+        if (root->scene() != -1 && !standing.contains(root.get())) leftovers.emplace_back(*root);
+    world_.destroyImmediate(leftovers);
     currentName_ = op.sceneName();
     currentIndex_ = op.buildIndex();
     const std::size_t objects = reader.objectCount();

@@ -1,6 +1,7 @@
 #include "platform/social/SocialService.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/social/LocalSocialService.h"
 
 #include <cstdlib>
@@ -12,6 +13,11 @@ namespace {
 
 SocialService* gCurrent = nullptr;
 std::unique_ptr<LocalSocialService> gBuiltIn;
+
+const StaticReset socialStatics{"SocialService", StaticScope::program, [] {
+                                    gCurrent = nullptr;
+                                    gBuiltIn.reset();
+                                }};
 
 LocalSocialService& builtIn() {
     if (!gBuiltIn) {

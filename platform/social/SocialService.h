@@ -48,8 +48,8 @@ public:
     // being current.
     static SocialService& current();
     static void setCurrent(SocialService* service);
-    // Drops the built-in service with everything reported to it (tests, scene reload); the next
-    // current() without a service set makes a fresh one.
+    // Drops the built-in service with everything reported to it (a fresh start: registered with
+    // StaticState); the next current() without a service set makes a fresh one.
     static void resetBuiltIn();
 
     // Sign-in of the local user.

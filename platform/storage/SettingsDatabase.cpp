@@ -497,6 +497,27 @@ WriteResult SettingsDatabase::removeAll() {
     }));
 }
 
+WriteResult SettingsDatabase::writeTexts(
+    std::span<const std::pair<std::string_view, std::string_view>> entries) {
+    if (!readOnlyReason_.empty()) return {false, readOnlyReason_};
+    return outcome(withRecovery("store", {}, [&] {
+        int step = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (step != SQLITE_OK) return step;
+        for (const auto& [key, value] : entries) {
+            StatementUse use(upsert_);
+            use.bindText(1, key);
+            use.bindInt(2, static_cast<int>(StoredValue::Kind::text));
+            use.bindNull(3);
+            step = use.bindText(4, value);
+            if (step == SQLITE_OK) step = use.step();
+            if (!succeeded(step)) break;
+        }
+        if (succeeded(step)) step = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (!succeeded(step)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return step;
+    }));
+}
+
 std::vector<std::string> SettingsDatabase::keys() {
     std::vector<std::string> out;
     withRecovery("list the keys", {}, [&] {

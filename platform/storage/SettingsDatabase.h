@@ -21,8 +21,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -62,6 +64,9 @@ public:
     WriteResult remove(std::string_view key);
     WriteResult removeAll();
     std::vector<std::string> keys();
+    // Stores every (key, text) pair in one committed transaction: all of them or, on a failure
+    // (logged), none.
+    WriteResult writeTexts(std::span<const std::pair<std::string_view, std::string_view>> entries);
 
 private:
     explicit SettingsDatabase(std::filesystem::path file);

@@ -1,6 +1,7 @@
 #include "platform/storage/StoredSettings.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/storage/SettingsDatabase.h"
 #include "platform/system/Notices.h"
 
@@ -15,6 +16,9 @@ namespace engine {
 namespace {
 
 StoredSettings* gCurrent = nullptr;
+
+const StaticReset storedSettingsStatics{"StoredSettings", StaticScope::program,
+                                        [] { gCurrent = nullptr; }};
 
 StoredSettings& inMemoryStore() {
     static std::unique_ptr<StoredSettings> store = [] {
@@ -151,6 +155,11 @@ WriteResult StoredSettings::deleteAll() {
 
 std::vector<std::string> StoredSettings::keys() const {
     return database_->keys();
+}
+
+WriteResult
+StoredSettings::setStrings(std::span<const std::pair<std::string_view, std::string_view>> entries) {
+    return database_->writeTexts(entries);
 }
 
 } // namespace engine

@@ -14,8 +14,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -60,6 +62,9 @@ public:
     WriteResult deleteAll();
     // Every key, in byte order.
     std::vector<std::string> keys() const;
+    // Stores several strings as one committed write: after a crash or a refused write either
+    // every one of them is stored or none is.
+    WriteResult setStrings(std::span<const std::pair<std::string_view, std::string_view>> entries);
 
     // The file this store lives in (":memory:" for an in-memory store), for messages.
     const std::filesystem::path& path() const;

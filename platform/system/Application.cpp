@@ -1,5 +1,6 @@
 #include "platform/system/Application.h"
 
+#include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -8,6 +9,9 @@ namespace {
 bool gQuitRequested = false;
 int gExitCode = 0;
 bool gPaused = false;
+
+const StaticReset applicationStatics{"Application", StaticScope::program,
+                                     [] { Application::reset(); }};
 } // namespace
 
 void Application::requestQuit(int exitCode) {

@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Button::click() {
@@ -16,7 +18,13 @@ void Button::click() {
                          "\" is gone");
             continue;
         }
-        target->sendMessageAny(b.operation, b.argument);
+        const MessageResult sent = target->sendMessageAny(b.operation, b.argument);
+        if (sent.operations == 0 &&
+            std::find(warned_.begin(), warned_.end(), b.operation) == warned_.end()) {
+            warned_.push_back(b.operation);
+            Log::warning("button \"", gameObject().name(), "\": no component of \"", target->name(),
+                         "\" has the operation \"", b.operation, "\"");
+        }
     }
     onClicked.raise();
 }

@@ -40,6 +40,7 @@ public:
 
 private:
     bool pressed_ = false;
+    std::vector<std::string> warned_; // operations told missing, once each
 };
 
 } // namespace engine

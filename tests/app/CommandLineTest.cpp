@@ -37,9 +37,35 @@ TEST(CommandLine, MistakesAreNamed) {
              {{"--log-level", "loud"}, "bad value \"loud\" for option --log-level"},
              {{"--fly"}, "unknown option \"--fly\""},
              {{"--headless=yes"}, "unknown option \"--headless=yes\""},
+             {{"--headless", "--screenshot", "a.png"},
+              "--screenshot needs a window to draw in; it cannot be used with --headless"},
          }) {
         auto r = parseCommandLine(c.args);
         EXPECT_FALSE(r.options) << c.args[0];
         EXPECT_EQ(r.error, c.error);
+    }
+}
+
+TEST(CommandLine, RunInBackgroundIsAFlag) {
+    EXPECT_FALSE(parseCommandLine({})->runInBackground);
+    EXPECT_TRUE(parseCommandLine({"--run-in-background"})->runInBackground);
+}
+
+TEST(CommandLine, CloseNamesForAMistypedScene) {
+    const std::vector<std::string> scenes = {"Loading", "GameScene", "Ondrak", "Showcase"};
+    struct Case {
+        std::string typed;
+        std::vector<std::string> close;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"showcase", {"Showcase"}},   // only the case differs
+             {"Showcse", {"Showcase"}},    // a letter missing
+             {"GameScnee", {"GameScene"}}, // two letters swapped
+             {"Ondrack", {"Ondrak"}},      // a letter too many
+             {"Ondra", {"Ondrak"}},        // short names allow one slip
+             {"Arena", {}},                // nothing like it
+             {"G", {}},                    // a letter is not a guess
+         }) {
+        EXPECT_EQ(app::closeNames(c.typed, scenes), c.close) << c.typed;
     }
 }

@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 
 class GameAppTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::Application::reset(); }
     app::Options headless(std::string scene, int frames) {
         app::Options o;
         o.headless = true;
@@ -57,8 +56,9 @@ TEST_F(GameAppTest, HeadlessRunOfASceneEndsCleanlyAfterItsFrames) {
 
 TEST_F(GameAppTest, ContentThatCannotStartIsAnErrorNotACrash) {
     {
+        // A scene the game does not have is a mistake on the command line.
         app::GameApp game(headless("NoSuchScene", 10), DUNGEON_CONTENT_DIR);
-        EXPECT_EQ(game.run(), 1);
+        EXPECT_EQ(game.run(), 2);
     }
     {
         app::GameApp game(headless("Showcase", 10), (dataDir / "no-content").string());

@@ -1,5 +1,6 @@
 #pragma once
-// Shared set-up of the hero suites: an in-memory store, clean statics, a small item database.
+// Shared set-up of the hero suites: an in-memory store and a small item database (the test
+// environment starts every test with clean statics).
 
 #include "hero/HeroInformation.h"
 #include "items/ItemDataManager.h"
@@ -55,17 +56,7 @@ protected:
         store = engine::StoredSettings::open(":memory:");
         ASSERT_TRUE(store);
         engine::StoredSettings::setCurrent(store.get());
-        HeroInformation::ResetStatics();
-        GameController::ResetStatics();
-        ItemDataManager::ResetStatics();
-        engine::Application::reset();
         ItemDataManager::itemDataBase = smallDataBase();
-    }
-    void TearDown() override {
-        engine::StoredSettings::setCurrent(nullptr);
-        HeroInformation::ResetStatics();
-        ItemDataManager::ResetStatics();
-        engine::Application::reset();
     }
 
     std::unique_ptr<engine::StoredSettings> store;

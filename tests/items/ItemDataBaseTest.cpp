@@ -47,16 +47,6 @@ json validDataBase() {
 
 class ContentRoot : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = engine::Resources::root();
-        ItemDataManager::ResetStatics();
-        engine::Application::reset();
-    }
-    void TearDown() override {
-        engine::Resources::setRoot(saved_);
-        ItemDataManager::ResetStatics();
-        engine::Application::reset();
-    }
     // A content folder holding `text` as the item database.
     fs::path contentWith(const std::string& text) {
         content_.write("DataBase/Items/ItemData.json", text);
@@ -67,7 +57,6 @@ protected:
     testsupport::LogCapture errors{engine::LogLevel::error};
 
 private:
-    fs::path saved_;
     testsupport::TempDir content_{"items"};
 };
 
@@ -174,8 +163,9 @@ TEST(ItemDataBase, FaultsNameTheEntry) {
          "swords[0].price: out of range"},
         {"bad enumeration", [](json& j) { j["artifactes"][0]["bonus"] = "health"; },
          "artifactes[0].bonus: expected one of"},
-        {"enumeration by number", [](json& j) { j["swords"][0]["swordMageType"] = 1; },
-         "swords[0].swordMageType"},
+        {"enumeration number it lacks", [](json& j) { j["swords"][0]["swordMageType"] = 99; },
+         "swords[0].swordMageType: expected one of \"none\", \"fire\", \"ice\", \"electricity\" "
+         "or \"death\" (or a number from 0 to 4), found 99"},
         {"unknown field", [](json& j) { j["swords"][0]["damage"] = 3; },
          "swords[0].damage: unknown field"},
         {"index off its position", [](json& j) { j["swords"][1]["index"] = 0; },
@@ -199,6 +189,19 @@ TEST(ItemDataBase, FaultsNameTheEntry) {
         EXPECT_FALSE(ItemDataBase::FromJson(j, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST(ItemDataBase, EnumerationsReadByNameOrByTheirNumber) {
+    json j = validDataBase();
+    j["artifactes"][0]["bonus"] = 5;
+    j["swords"][0]["swordMageType"] = "ice";
+    j["swords"][0]["itemCategory"] = 2;
+    std::string error;
+    auto db = ItemDataBase::FromJson(j, error);
+    ASSERT_TRUE(db) << error;
+    EXPECT_EQ(db->artifactes[0]->bonus, Bonus::helth);
+    EXPECT_EQ(db->swords[0]->swordMageType, TypeDamageMage::ice);
+    EXPECT_EQ(db->swords[0]->itemCategory, ItemCategory::relic);
 }
 
 TEST_F(ContentRoot, MissingDataBaseIsAnErrorAndStopsTheGame) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sqlite3.h>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -177,27 +178,45 @@ TEST(SaveTool, ShowAndCheckReadTheStore) {
     }
     check = run({"check", "--data-dir", dir.string()});
     EXPECT_EQ(check.code, 1);
-    EXPECT_NE(check.err.find("\"GameSave\""), std::string::npos) << check.err;
+    EXPECT_NE(check.err.find("the saved hero in " + dir.string() + " is damaged and does not load"),
+              std::string::npos)
+        << check.err;
 }
 
-TEST(SaveTool, CommandLineFaults) {
-    const TempDir dir("save");
-    struct Case {
-        std::vector<std::string> args;
-        const char* message;
-    };
-    const Case cases[] = {
+// Mistakes in the command line exit 2, so a script can tell them from a hero that does not load.
+TEST(SaveTool, CommandLineMistakesExitTwo) {
+    const std::vector<std::pair<std::vector<std::string>, const char*>> cases = {
         {{}, "no command"},
         {{"frobnicate"}, "unknown command"},
         {{"show", "--data-dir"}, "--data-dir needs a folder"},
-        {{"decode", "--data-dir", "x"}, "--data-dir is for show and check"},
+        {{"decode", "--data-dir", "x"}, "--data-dir is for show, check and store"},
+        {{"encode", "--data-dir=x"}, "--data-dir is for show, check and store"},
         {{"show", "--force"}, "unexpected argument"},
-        {{"show", "--data-dir", dir.string()}, "no stored settings at"},
+        {{"show", "check"}, "unexpected argument \"check\""},
     };
-    for (const Case& c : cases) {
-        ToolRun r = run(c.args);
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(message);
+        ToolRun r = run(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos) << "one line and a hint, not the usage";
+        EXPECT_EQ(r.err.find("usage:"), std::string::npos) << r.err;
+    }
+    ToolRun help = run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("usage: dungeon-save"), std::string::npos);
+}
+
+// A data folder the game has not saved a hero in yet is told as that, whether the store is
+// missing or holds other settings only; looking does not create a store.
+TEST(SaveTool, NoSavedHeroYetIsToldInThePlayersTerms) {
+    const TempDir dir("save");
+    const std::string expected = "no saved hero in " + dir.string() + " yet: start the game once";
+    for (const char* command : {"show", "check"}) {
+        ToolRun r = run({command, "--data-dir", dir.string()});
         EXPECT_EQ(r.code, 1);
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(dir / "settings.db")) << "show does not create a store";
     {
@@ -206,11 +225,99 @@ TEST(SaveTool, CommandLineFaults) {
     }
     ToolRun none = run({"check", "--data-dir", dir.string()});
     EXPECT_EQ(none.code, 1);
-    EXPECT_NE(none.err.find("no hero stored"), std::string::npos) << none.err;
+    EXPECT_NE(none.err.find(expected), std::string::npos) << none.err;
+}
 
-    ToolRun help = run({"--help"});
-    EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find("usage: dungeon-save"), std::string::npos);
+// Base64 as the standard tool writes it: lines of 76 characters, LF or CRLF line ends.
+TEST(SaveTool, DecodeAcceptsLineWrappedBase64) {
+    const std::string record = fixtureText("rich-hero.bin");
+    ASSERT_GT(record.size(), 76u * 3);
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        std::string wrapped;
+        for (std::size_t at = 0; at < record.size(); at += 76)
+            wrapped += record.substr(at, 76) + lineEnd;
+        ToolRun r = run({"decode"}, wrapped);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(Json::parse(r.out), decoded("rich-hero.bin"));
+    }
+}
+
+// store: the hero given as JSON becomes the game's saved hero, and the one it replaces is kept.
+TEST(SaveTool, StoreSavesTheHeroAndKeepsThePreviousOne) {
+    const TempDir dir("save");
+    Json first = decoded("started-hero.bin");
+    ToolRun stored = run({"store", "--data-dir", dir.string()}, first.dump());
+    ASSERT_EQ(stored.code, 0) << stored.err;
+    {
+        auto store = engine::StoredSettings::open(dir / "settings.db");
+        auto hero = ObjectSerialization::FromText(store->getString("GameSave"));
+        ASSERT_TRUE(hero) << hero.error;
+        EXPECT_EQ(hero.player->gold, first["gold"].get<int>());
+        EXPECT_FALSE(store->hasKey(savetool::kPreviousSaveKey)) << "nothing was there before";
+    }
+    const std::string firstRecord = run({"encode"}, first.dump()).out;
+
+    Json second = first;
+    second["gold"] = 777;
+    second["name"] = "Другой";
+    stored = run({"store", "--data-dir=" + dir.string()}, second.dump());
+    ASSERT_EQ(stored.code, 0) << stored.err;
+    EXPECT_NE(stored.out.find("GameSave.previous"), std::string::npos) << stored.out;
+    ToolRun show = run({"show", "--data-dir", dir.string()});
+    ASSERT_EQ(show.code, 0) << show.err;
+    EXPECT_EQ(Json::parse(show.out), second);
+    auto store = engine::StoredSettings::open(dir / "settings.db");
+    EXPECT_EQ(store->getString(savetool::kPreviousSaveKey) + "\n", firstRecord);
+}
+
+TEST(SaveTool, StoreRefusesWhatIsNotAHeroAndChangesNothing) {
+    const TempDir dir("save");
+    const std::string record = fixtureText("new-hero.bin");
+    {
+        auto store = engine::StoredSettings::open(dir / "settings.db");
+        store->setString("GameSave", record);
+    }
+    Json notAHero = decoded("new-hero.bin");
+    notAHero["gold"] = "lots";
+    for (const std::string& input : {notAHero.dump(2), std::string("{\"gold\": ")}) {
+        ToolRun r = run({"store", "--data-dir", dir.string()}, input);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("standard input:"), std::string::npos) << r.err;
+    }
+    ToolRun r = run({"store", "--data-dir", dir.string()}, notAHero.dump(2));
+    EXPECT_NE(r.err.find("standard input:5:11: gold: expected a whole number"), std::string::npos)
+        << r.err;
+    auto store = engine::StoredSettings::open(dir / "settings.db");
+    EXPECT_EQ(store->getString("GameSave"), record);
+    EXPECT_FALSE(store->hasKey(savetool::kPreviousSaveKey));
+}
+
+// The new hero and the kept one are one committed write: when the store refuses part of it,
+// the hero saved before is still the game's hero and nothing is set aside.
+TEST(SaveTool, StoreIsOneCommittedWrite) {
+    const TempDir dir("save");
+    const std::string record = fixtureText("new-hero.bin");
+    {
+        auto store = engine::StoredSettings::open(dir / "settings.db");
+        store->setString("GameSave", record);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON settings "
+                           "WHEN NEW.key = 'GameSave.previous' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    Json other = decoded("started-hero.bin");
+    ToolRun r = run({"store", "--data-dir", dir.string()}, other.dump());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("nothing was changed"), std::string::npos) << r.err;
+    auto store = engine::StoredSettings::open(dir / "settings.db");
+    EXPECT_EQ(store->getString("GameSave"), record);
+    EXPECT_FALSE(store->hasKey(savetool::kPreviousSaveKey));
 }
 
 // The installed program: standard streams and exit codes end to end.
@@ -224,8 +331,18 @@ TEST(SaveTool, ProgramPipesThroughStandardStreams) {
     std::string text((std::istreambuf_iterator<char>(again)), {});
     EXPECT_EQ(text, fixtureText("started-hero.bin") + "\n");
 
-    int status =
-        std::system((std::string(DUNGEON_SAVE_EXE) + " decode < /dev/null 2>/dev/null").c_str());
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    // What the standard tool makes of the record's bytes decodes as it is.
+    cmd = "base64 " + std::string(HERO_FIXTURE_DIR) + "/rich-hero.bin | " + DUNGEON_SAVE_EXE +
+          " decode > " + (dir / "rich.json").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream rich(dir / "rich.json");
+    EXPECT_EQ(Json::parse(rich), decoded("rich-hero.bin"));
+
+    const std::pair<const char*, int> exits[] = {{" decode < /dev/null", 1}, {" frobnicate", 2}};
+    for (const auto& [args, code] : exits) {
+        SCOPED_TRACE(args);
+        int status = std::system((DUNGEON_SAVE_EXE + std::string(args) + " 2>/dev/null").c_str());
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), code);
+    }
 }

@@ -114,18 +114,40 @@ TEST(AnimationEvents, FireOncePerLoopAtTheirTimeForAnyFrameSlicing) {
     }
 }
 
-TEST(AnimationEvents, CarryTheirArgumentToMatchingOperations) {
+TEST(AnimationEvents, CarryTheirArgumentToOperationsThatCanTakeIt) {
     Rig rig(controllerFrom(R"({
       "states": [{"name": "cast", "length": 1.0,
                   "events": [{"time": 0.1, "function": "Power", "float": 2.5},
                              {"time": 0.2, "function": "Hit", "float": 9.0},
                              {"time": 0.3, "function": "Steps", "int": 4},
-                             {"time": 0.4, "function": "Hit", "int": 7}]}]
+                             {"time": 0.4, "function": "Hit", "int": 7},
+                             {"time": 0.5, "function": "Power", "int": 3},
+                             {"time": 0.6, "function": "Hit", "float": 2.5}]}]
     })"));
-    rig.frames(5, 0.1f);
-    // Hit takes an int, so the float event misses it; Steps takes nothing and hears any "Steps".
+    rig.frames(7, 0.1f);
+    // A whole float reaches the int operation and an int the float one; Steps takes nothing and
+    // hears any "Steps"; 2.5 is no number of blows, so that event calls nothing.
     EXPECT_EQ(rig.log.calls,
-              (std::vector<std::string>{"Power:2.5@0.10", "Steps:@0.30", "Hit:7@0.40"}));
+              (std::vector<std::string>{"Power:2.5@0.10", "Hit:9@0.20", "Steps:@0.30", "Hit:7@0.40",
+                                        "Power:3.0@0.50"}));
+}
+
+TEST(AnimationEvents, AnEventNoComponentTakesIsToldOnce) {
+    Rig rig(controllerFrom(R"({
+      "states": [{"name": "walk", "length": 0.5, "loop": true,
+                  "events": [{"time": 0.1, "function": "Kick", "int": 1},
+                             {"time": 0.2, "function": "Hit", "float": 0.5}]}]
+    })"));
+    testsupport::LogCapture log;
+    rig.frames(4, 0.5f); // four loops, each passing both events
+    const auto& warnings = log.lines;
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].text.find("no component has the operation \"Kick\""), std::string::npos)
+        << warnings[0].text;
+    EXPECT_NE(warnings[1].text.find("the float 0.5 does not suit EventLog::Hit(int)"),
+              std::string::npos)
+        << warnings[1].text;
+    EXPECT_TRUE(rig.log.calls.empty());
 }
 
 TEST(AnimationEvents, HandlerPlayingAStateHandsItTheRestOfTheFrame) {
@@ -358,8 +380,6 @@ TEST(AnimatorLifecycle, ReEnablingStartsOverUnlessKept) {
 }
 
 TEST(AnimatorControllerFile, LoadsFromContentAndReportsMissingOnes) {
-    Resources::setRoot(DUNGEON_CONTENT_DIR);
-    AnimatorController::clearCache();
     World world;
     AnimationSystem::install(world);
     GameObject& o = world.createObject("door");

@@ -2,15 +2,15 @@
 
 #include "platform/audio/AudioFormat.h"
 #include "platform/resources/Resources.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 #include <vector>
 
 using namespace engine;
@@ -111,8 +111,6 @@ TEST(AudioClip, BrokenWavIsRefusedWithAReason) {
 }
 
 TEST(AudioClip, ContentClipsLoadOnceAndMissingOnesNameThePath) {
-    Resources::setRoot(DUNGEON_CONTENT_DIR);
-    AudioClip::clearCache();
     AudioClipRef click = AudioClip::load("Sounds/ui_click");
     ASSERT_TRUE(click);
     EXPECT_EQ(click->name(), "Sounds/ui_click");
@@ -198,23 +196,22 @@ TEST(AudioClip, RatesAtTheEdgesOfTheRangeStillLoad) {
 }
 
 TEST(AudioClip, AHostileContentFileIsReportedWithItsPathAndField) {
-    const auto root =
-        std::filesystem::temp_directory_path() / ("dungeon-audio-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "Sounds");
+    testsupport::TempDir root("audio");
     WavSpec w;
     w.rate = 1;
     w.samples.assign(6600, 0);
-    {
-        std::ofstream out(root / "Sounds" / "hum.wav", std::ios::binary);
-        const auto bytes = wavFile(w);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    const auto bytes = wavFile(w);
+    const auto file =
+        root.write("Sounds/hum.wav",
+                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     Resources::setRoot(root);
     AudioClip::clearCache();
+    testsupport::LogCapture log(LogLevel::error);
     std::string error;
     EXPECT_FALSE(AudioClip::load("Sounds/hum", &error));
-    EXPECT_NE(error.find((root / "Sounds" / "hum.wav").string()), std::string::npos) << error;
-    EXPECT_NE(error.find("sample rate in the fmt chunk is 1 Hz"), std::string::npos) << error;
     Resources::setRoot(DUNGEON_CONTENT_DIR);
-    std::filesystem::remove_all(root);
+    for (const std::string& said : {error, log.lines.empty() ? std::string() : log.lines[0].text}) {
+        EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+        EXPECT_NE(said.find("sample rate in the fmt chunk is 1 Hz"), std::string::npos) << said;
+    }
 }

@@ -86,7 +86,7 @@ TEST_F(RecordedChecks, ParentingAnObjectOfNoWorldListIsCaughtAndLeavesItAlone) {
     GameObject stray(world, "stray");
     stray.setParent(&parent);
     ASSERT_EQ(Failures::list().size(), 1u);
-    EXPECT_NE(Failures::list()[0].find("\"stray\" is not a root"), std::string::npos);
+    EXPECT_NE(Failures::list()[0].find("\"stray\" is not in the roots"), std::string::npos);
     EXPECT_EQ(stray.parent(), nullptr);
     EXPECT_EQ(parent.childCount(), 0u);
 }

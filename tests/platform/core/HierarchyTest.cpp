@@ -1,6 +1,8 @@
 #include "platform/core/World.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -123,4 +125,102 @@ TEST(Hierarchy, EulerAnglesRoundTrip) {
             EXPECT_LT(a, 360.0f);
         }
     }
+}
+
+namespace {
+
+// The names of a list of objects, in order, with each one's own idea of its place checked.
+std::string order(const std::vector<GameObject*>& list) {
+    std::string out;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i]->siblingIndex(), static_cast<int>(i)) << list[i]->name();
+        out += list[i]->name();
+    }
+    return out;
+}
+std::string rootOrder(const World& world) {
+    std::vector<GameObject*> roots;
+    for (auto& r : world.roots())
+        roots.push_back(r.get());
+    return order(roots);
+}
+std::string childOrder(const GameObject& parent) {
+    std::vector<GameObject*> children;
+    for (std::size_t i = 0; i < parent.childCount(); ++i)
+        children.push_back(parent.child(i));
+    return order(children);
+}
+
+// On its destruction takes a sibling with it at once and moves another object elsewhere.
+class Dragger : public Component {
+public:
+    Dragger(GameObject* victim, GameObject* moved, GameObject* to)
+        : victim_(victim), moved_(moved), to_(to) {}
+    void onDestroy() override {
+        world().destroyImmediate(*victim_);
+        moved_->setParent(to_);
+    }
+
+private:
+    GameObject *victim_, *moved_, *to_;
+};
+
+} // namespace
+
+TEST(Hierarchy, ManyDestroyedInOneFrameLeaveTheOthersInOrderAndInPlace) {
+    World world;
+    GameObject& pack = world.createObject("P");
+    for (char name : std::string("abcdef"))
+        world.createObject(std::string(1, name), &pack);
+    for (char name : std::string("ghij"))
+        world.createObject(std::string(1, name));
+    world.destroy(*pack.child(0));
+    world.destroy(*pack.child(2));
+    world.destroy(*pack.child(5));
+    world.destroy(*world.find("h"));
+    world.destroy(*world.find("j"));
+    world.step(0.01f);
+    EXPECT_EQ(childOrder(pack), "bde");
+    EXPECT_EQ(rootOrder(world), "Pgi");
+    // Places stay right for what comes next.
+    world.createObject("k", &pack).setSiblingIndex(0);
+    world.find("g")->setParent(&pack);
+    EXPECT_EQ(childOrder(pack), "kbdeg");
+    EXPECT_EQ(rootOrder(world), "Pi");
+    EXPECT_EQ(world.objectCount(), 7u);
+}
+
+TEST(Hierarchy, DestroyCallbacksThatDestroyAndMoveOthersKeepTheListsWhole) {
+    World world;
+    GameObject& left = world.createObject("L");
+    GameObject& right = world.createObject("R");
+    GameObject& a = world.createObject("a", &left);
+    GameObject& b = world.createObject("b", &left);
+    GameObject& c = world.createObject("c", &left);
+    world.createObject("d", &left);
+    GameObject& e = world.createObject("e");
+    a.addComponent<Dragger>(&c, &e, &right);
+    // Takes its own parent down at once (its onDestroy is not called again) and moves itself
+    // away: it still goes.
+    b.addComponent<Dragger>(&left, &b, &right);
+    world.destroy(a);
+    world.destroy(b);
+    world.step(0.01f);
+    EXPECT_EQ(world.find("L"), nullptr);
+    EXPECT_EQ(rootOrder(world), "R");
+    EXPECT_EQ(childOrder(right), "e");
+    EXPECT_EQ(world.objectCount(), 2u);
+}
+
+TEST(Hierarchy, UnloadingLeavesKeptRootsInOrder) {
+    World world;
+    for (char name : std::string("abcdef"))
+        world.createObject(std::string(1, name));
+    world.keepAcrossLoads(*world.find("b"));
+    world.keepAcrossLoads(*world.find("e"));
+    world.unloadSceneObjects();
+    EXPECT_EQ(rootOrder(world), "be");
+    world.createObject("g");
+    world.find("b")->setSiblingIndex(5);
+    EXPECT_EQ(rootOrder(world), "egb");
 }

@@ -276,6 +276,136 @@ TEST(ParticleTime, TimeScaleZeroFreezesEffects) {
     EXPECT_EQ(listener(e).stopped, 1);
 }
 
+namespace {
+
+// Where a point of an object's own space is in the world, one parent at a time.
+Vec3 throughParents(const GameObject& o, Vec3 point) {
+    for (const GameObject* at = &o; at; at = at->parent()) {
+        const Transform& t = at->transform();
+        point = t.localPosition() + t.localRotation() * scale(t.localScale(), point);
+    }
+    return point;
+}
+
+void expectDrawnWhereTheyFly(const ParticleEffect& e, const std::string& when) {
+    ASSERT_GT(e.particleCount(), 0u) << when;
+    for (const Particle& p : e.particles())
+        EXPECT_TRUE(nearlyEqual(p.worldPosition, throughParents(e.gameObject(), p.position)))
+            << when << ": drawn at " << p.worldPosition.x << ", " << p.worldPosition.y << ", "
+            << p.worldPosition.z;
+}
+
+} // namespace
+
+// A torch in a hand below a walking carrier: whatever moves above the effect between frames (or
+// after the effects ran), its local-space particles are drawn where that puts them.
+TEST(ParticleSpace, LocalParticlesFollowEveryAncestor) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& carrier, GameObject& hand, GameObject& other)> change;
+    };
+    const Case cases[] = {
+        {"carrier walks",
+         [](GameObject& c, GameObject&, GameObject&) {
+             c.transform().translate({0, 0, 1.5f});
+         }},
+        {"carrier turns",
+         [](GameObject& c, GameObject&, GameObject&) {
+             c.transform().rotate({0, 40, 0});
+         }},
+        {"hand turns and grows",
+         [](GameObject&, GameObject& h, GameObject&) {
+             h.transform().rotate({15, 0, 30});
+             h.transform().setLocalScale(h.transform().localScale() * 1.2f);
+         }},
+        {"hand passed to another carrier and back",
+         [](GameObject& c, GameObject& h, GameObject& o) {
+             h.setParent(h.parent() == &o ? &c : &o, false);
+         }},
+        {"carrier placed below another object",
+         [](GameObject& c, GameObject&, GameObject& o) {
+             c.setParent(c.parent() ? nullptr : &o, false);
+         }},
+    };
+    for (const auto& c : cases) {
+        Scene s;
+        GameObject& carrier = s.world.createObject("carrier");
+        carrier.transform().setPosition({1, 0, 2});
+        GameObject& hand = s.world.createObject("hand", &carrier);
+        hand.transform().setLocalPosition({0.4f, 1.2f, 0.3f});
+        hand.transform().setLocalRotation(Quat::euler(0, 0, 20));
+        GameObject& other = s.world.createObject("other");
+        other.transform().setPosition({-5, 1, 0});
+        other.transform().setRotation(Quat::euler(0, 90, 0));
+        other.transform().setLocalScale({2, 2, 2});
+        ParticleEffect& e = s.effect(
+            "torch",
+            [](ParticleEffect& e) {
+                e.bursts = {{0, 20}};
+                e.startSpeed = {1, 3};
+                e.startLifetime = {10, 10};
+                e.gravity = 0.2f;
+                e.shape.type = EmitterShapeType::Sphere;
+                e.simulationSpace = SimulationSpace::Local;
+            },
+            &hand);
+        s.world.step(0.1f);
+        expectDrawnWhereTheyFly(e, std::string(c.name) + ", first frame");
+        for (int frame = 0; frame < 3; ++frame) {
+            c.change(carrier, hand, other);
+            s.world.step(0.1f);
+            expectDrawnWhereTheyFly(e, std::string(c.name) + ", next frame");
+        }
+        c.change(carrier, hand, other); // after the effects ran: drawn positions catch up
+        s.fx.lateUpdate(s.world, 0);
+        expectDrawnWhereTheyFly(e, std::string(c.name) + ", late in the frame");
+    }
+}
+
+// World-space sparks from a torch carried around: each frame's new particles start at the torch
+// and fly along it as it is in that frame, wherever the frames before left it.
+TEST(ParticleSpace, WorldParticlesStartWhereTheEmitterIsThatFrame) {
+    const std::function<void(Transform&)> changes[] = {
+        [](Transform& carrier) {
+            carrier.translate({0.5f, 0, 1});
+        },
+        [](Transform& carrier) {
+            carrier.rotate({0, 35, 10});
+        },
+    };
+    for (const auto& change : changes) {
+        Scene s;
+        GameObject& carrier = s.world.createObject("carrier");
+        GameObject& hand = s.world.createObject("hand", &carrier);
+        hand.transform().setLocalPosition({0.4f, 1.2f, 0.3f});
+        ParticleEffect& e = s.effect(
+            "torch",
+            [](ParticleEffect& e) {
+                e.emissionRate = 15; // one or two a frame
+                e.startSpeed = {2, 2};
+                e.startLifetime = {10, 10};
+                e.shape.type = EmitterShapeType::Cone;
+                e.shape.radius = 0;
+                e.shape.angle = 0; // straight out along the torch
+                e.simulationSpace = SimulationSpace::World;
+            },
+            &hand);
+        for (int frame = 0; frame < 5; ++frame) {
+            change(carrier.transform());
+            s.world.step(0.1f);
+            const Transform& torch = e.transform();
+            const auto newest = std::min_element(
+                e.particles().begin(), e.particles().end(),
+                [](const Particle& a, const Particle& b) { return a.age < b.age; });
+            ASSERT_NE(newest, e.particles().end());
+            EXPECT_TRUE(nearlyEqual(newest->velocity, torch.forward() * 2)) << "frame " << frame;
+            EXPECT_TRUE(nearlyEqual(newest->position,
+                                    torch.position() + torch.forward() * (2 * newest->age)))
+                << "frame " << frame;
+        }
+    }
+}
+
 TEST(ParticleRandom, SameSeedSameParticles) {
     Scene s;
     auto setUp = [](ParticleEffect& e) {
@@ -355,6 +485,27 @@ TEST(ParticleCollision, BouncingParticleCountsOnceAndTurnsBack) {
         EXPECT_LT(p.velocity.z, 0);         // turned around
         EXPECT_LT(p.worldPosition.z, 2.8f); // and left the wall's face (z 2.75)
         EXPECT_NEAR(p.velocity.z, -5, 1e-3f);
+    }
+}
+
+// The same volley from a local-space bow held by an archer turned towards the wall: the bounce
+// works in the world and is kept in the bow's space.
+TEST(ParticleCollision, LocalParticlesBounceOffTheWallTheirParentFaces) {
+    Range r;
+    r.wall.transform().setPosition({3, 0, 0});
+    r.wall.transform().setRotation(Quat::euler(0, 90, 0));
+    GameObject& archer = r.s.world.createObject("archer");
+    archer.transform().setRotation(Quat::euler(0, 90, 0)); // the bow's +Z is the world's +X
+    ParticleEffect& e = r.volley(layerBit(5), false);
+    e.gameObject().setParent(&archer, false);
+    e.simulationSpace = SimulationSpace::Local;
+    r.s.run(1, 0.02f);
+    EXPECT_EQ(listener(e).hits.size(), 3u);
+    ASSERT_EQ(e.particleCount(), 3u);
+    for (const auto& p : e.particles()) {
+        EXPECT_NEAR(p.velocity.z, -5, 1e-3f); // turned around, in the bow's space
+        EXPECT_LT(p.worldPosition.x, 2.8f);   // and back off the wall's face in the world
+        EXPECT_TRUE(nearlyEqual(p.worldPosition, throughParents(e.gameObject(), p.position)));
     }
 }
 

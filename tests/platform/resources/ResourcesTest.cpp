@@ -22,7 +22,6 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedRoot = Resources::root();
         content = base / "content";
         write("DataBase/Items/ItemData.json", R"({"items": [{"name": "Меч", "price": 100}]})");
         write("RU/Знания/InfoMenuParts.json", R"({"InfoMenuParts": ["Сила", "Лёд"]})");
@@ -35,14 +34,12 @@ protected:
         std::ofstream(base / "secret.txt") << "outside the content folder";
         Resources::setRoot(content);
     }
-    void TearDown() override { Resources::setRoot(savedRoot); }
     void write(const std::string& relative, const std::string& bytes) {
         const fs::path file = content / fs::path(relative);
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
     }
 
-    fs::path savedRoot;
     testsupport::TempDir base{"resources"};
     fs::path content;
 };

@@ -34,10 +34,6 @@ using testsupport::LogCapture;
 class SocialTest : public ::testing::Test {
 protected:
     void SetUp() override { file = dir / "settings.db"; }
-    void TearDown() override {
-        SocialService::setCurrent(nullptr);
-        SocialService::resetBuiltIn();
-    }
 
     // A service on the test's file, with the test's clock, for `player`.
     std::unique_ptr<LocalSocialService> openService(std::string player = "alice",

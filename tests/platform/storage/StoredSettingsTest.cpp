@@ -25,7 +25,6 @@ namespace {
 class StoredSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { file = dir / "settings.db"; }
-    void TearDown() override { StoredSettings::setCurrent(nullptr); }
 
     std::unique_ptr<StoredSettings> openStore() {
         std::string error;
@@ -516,4 +515,32 @@ TEST_F(StoredSettingsTest, ANewStoreOnADiskThatRefusesWritesStartsEmptyAndSavesN
     EXPECT_TRUE(s->keys().empty());
     EXPECT_FALSE(s->setInt("QUEST", 1));
     EXPECT_FALSE(s->hasKey("QUEST"));
+}
+
+// Several strings in one committed write: all of them, or, when the store refuses one, none.
+TEST_F(StoredSettingsTest, SetStringsWritesAllOrNothing) {
+    {
+        auto s = openStore();
+        s->setString("a", "old");
+        const std::pair<std::string_view, std::string_view> both[] = {{"a", "new"}, {"b", "two"}};
+        EXPECT_TRUE(s->setStrings(both));
+        EXPECT_EQ(s->getString("a"), "new");
+        EXPECT_EQ(s->getString("b"), "two");
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'c' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    auto s = openStore();
+    LogCapture log;
+    const std::pair<std::string_view, std::string_view> refused[] = {{"a", "newer"}, {"c", "x"}};
+    EXPECT_FALSE(s->setStrings(refused));
+    EXPECT_EQ(s->getString("a"), "new") << "the write before the refused one is undone";
+    EXPECT_FALSE(s->hasKey("c"));
+    EXPECT_TRUE(log.find("cannot store"));
 }

@@ -18,11 +18,7 @@ private:
     std::vector<bool>* seen_;
 };
 
-class ApplicationTest : public ::testing::Test {
-protected:
-    void SetUp() override { Application::reset(); }
-    void TearDown() override { Application::reset(); }
-};
+class ApplicationTest : public ::testing::Test {};
 
 } // namespace
 

@@ -1,0 +1,164 @@
+// The dungeon program as a player starts it: its exit code and what it prints, for mistakes on
+// the command line, content and data folders it cannot use, and a machine with no display.
+
+#include "tests/support/TempDir.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string output; // stdout and stderr together, as a terminal shows them
+    int count(const std::string& text) const {
+        int n = 0;
+        for (std::size_t at = output.find(text); at != std::string::npos;
+             at = output.find(text, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+// Runs the program with these arguments and the test's environment changed by `env` (an empty
+// value removes the variable).
+Outcome runProgram(const std::vector<std::string>& args,
+                   std::map<std::string, std::string> env = {}) {
+    // The program's GL drivers keep allocations for the life of the process.
+    env["ASAN_OPTIONS"] = "detect_leaks=0";
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e) {
+        std::string var = *e;
+        if (!env.count(var.substr(0, var.find('=')))) vars.push_back(var);
+    }
+    for (const auto& [name, value] : env)
+        if (!value.empty()) vars.push_back(name + "=" + value);
+    std::vector<char*> envp, argv{const_cast<char*>(DUNGEON_PROGRAM)};
+    for (auto& v : vars)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> copies = args;
+    for (auto& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    pid_t pid = 0;
+    Outcome run;
+    int spawned = posix_spawn(&pid, DUNGEON_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned == 0) {
+        std::array<char, 4096> buffer;
+        for (ssize_t n; (n = read(pipeFds[0], buffer.data(), buffer.size())) > 0;)
+            run.output.append(buffer.data(), static_cast<std::size_t>(n));
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    close(pipeFds[0]);
+    return run;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    std::string data() const { return (dir / "data").string(); }
+    testsupport::TempDir dir{"program"};
+};
+
+} // namespace
+
+TEST_F(ProgramTest, CommandLineMistakesExitWithTwoAndOneLineOfHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::string shot = (dir / "shot.png").string();
+    for (const Case& c : std::vector<Case>{
+             {{"--fly"}, "dungeon: unknown option \"--fly\"\n"},
+             {{"--frames", "ten"}, "dungeon: bad value \"ten\" for option --frames\n"},
+             {{"--headless", "--screenshot", shot, "--data-dir", data()},
+              "--screenshot needs a window"},
+         }) {
+        SCOPED_TRACE(c.args[0]);
+        Outcome run = runProgram(c.args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.count(c.says), 1) << run.output;
+        EXPECT_EQ(run.count("\n"), 2) << run.output; // the mistake and where to find help
+        EXPECT_EQ(run.count("dungeon --help"), 1) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(shot));
+}
+
+TEST_F(ProgramTest, SceneNamesAreCheckedBeforeTheGameStarts) {
+    // A small content folder of our own: one scene with a file, one the list names ahead of it.
+    fs::path content = dir / "content";
+    dir.write("content/Scenes/BuildList.json", R"({"scenes": ["Cellar", "Tower"]})");
+    dir.write("content/Scenes/Cellar.json", R"({"objects": []})");
+    struct Case {
+        std::string scene;
+        int code;
+        std::string says;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Cellar", 0, "headless run ended after 2 frames"},
+             {"celar", 2, "there is no scene \"celar\"; did you mean \"Cellar\"?"},
+             {"Dungeon", 2, "there is no scene \"Dungeon\" (the scenes are \"Cellar\", \"Tower\")"},
+             {"Tower", 1,
+              "scene \"Tower\" (build index 1) is in the build list but its file Scenes/Tower.json "
+              "does not exist yet"},
+         }) {
+        SCOPED_TRACE(c.scene);
+        Outcome run = runProgram({"--headless", "--frames", "2", "--scene", c.scene, "--content",
+                                  content.string(), "--data-dir", data()});
+        EXPECT_EQ(run.code, c.code) << run.output;
+        EXPECT_EQ(run.count(c.says), 1) << run.output;
+    }
+}
+
+TEST_F(ProgramTest, ADataFolderThatCannotBeUsedIsReportedOnce) {
+    dir.write("taken", "a file where the folder should be");
+    Outcome run =
+        runProgram({"--headless", "--frames", "2", "--data-dir", (dir / "taken").string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.count("Not a directory"), 1) << run.output;
+}
+
+TEST_F(ProgramTest, AWindowedStartWithNoDisplayFailsAtOncePointingToHeadless) {
+    Outcome run = runProgram({"--frames", "3", "--data-dir", data()},
+                             {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.count("no display"), 1) << run.output;
+    EXPECT_EQ(run.count("--headless"), 1) << run.output;
+    EXPECT_EQ(run.count("scene: loaded"), 0) << run.output; // nothing was loaded first
+    EXPECT_EQ(run.count("window 1280x720"), 0) << run.output;
+}
+
+TEST_F(ProgramTest, AScreenshotRunReportsTheFramesItRan) {
+    const std::string shot = (dir / "shot.png").string();
+    Outcome run = runProgram({"--scene", "Showcase", "--frames", "4", "--width", "160", "--height",
+                              "90", "--screenshot", shot, "--data-dir", data()},
+                             {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}});
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.count("frames: 4,"), 1) << run.output;
+    EXPECT_TRUE(fs::exists(shot));
+}
