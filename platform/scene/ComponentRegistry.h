@@ -203,8 +203,7 @@ struct FieldCodec<std::vector<T>> {
         out.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!FieldCodec<T>::read(j[i], out[i], ctx, err)) {
-                // Built by appending: GCC's Release build warns about the concatenation.
-                err = std::string(1, '[').append(std::to_string(i)).append("]: ").append(err);
+                err.insert(0, std::string("[").append(std::to_string(i)).append("]: "));
                 return false;
             }
         }
