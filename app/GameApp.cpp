@@ -2,6 +2,7 @@
 
 #include "app/EngineSetup.h"
 #include "app/WindowedRunner.h"
+#include "dialogue/DialogueComponents.h"
 #include "hero/HeroInformation.h"
 #include "items/ItemDataManager.h"
 #include "platform/core/Log.h"
@@ -45,6 +46,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registerItemComponents(registry);
     registerHeroComponents(registry);
     registerShellComponents(registry);
+    registerDialogueComponents(registry);
 }
 
 void GameApp::registerOnce() {
