@@ -134,9 +134,13 @@ inline bool readFloats(const Json& j, float* out, std::size_t n, std::size_t min
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return err = "expected numbers in the array", false;
         const double value = j[i].get<double>();
-        if (std::abs(value) > std::numeric_limits<float>::max())
-            return err = "[" + std::to_string(i) + "]: the number is too large for the field",
-                   false;
+        if (std::abs(value) > std::numeric_limits<float>::max()) {
+            std::string message = "[";
+            message += std::to_string(i);
+            message += "]: the number is too large for the field";
+            err = std::move(message);
+            return false;
+        }
         out[i] = static_cast<float>(value);
     }
     return true;
@@ -317,8 +321,8 @@ public:
     // A field read by hand, for values that need more than a codec: any function or lambda
     // bool(T&, const Json&, BindContext&, std::string& error).
     template <class Read>
-        requires std::is_invocable_r_v<bool, Read, T&, const Json&, BindContext&, std::string&>
-    ComponentTypeBuilder& field(std::string name, Read read, std::string doc) {
+    requires std::is_invocable_r_v<bool, Read, T&, const Json&, BindContext&, std::string&>
+        ComponentTypeBuilder& field(std::string name, Read read, std::string doc) {
         type_.fields.push_back({std::move(name), std::move(doc),
                                 [read = std::move(read)](Component& c, const Json& j,
                                                          BindContext& ctx, std::string& err) {
@@ -347,7 +351,7 @@ public:
         if (!slot) slot = std::make_unique<ComponentType>();
         *slot = ComponentType{};
         slot->name = std::move(name);
-        slot->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        slot->create = [] { return Component::make<T>(); };
         return ComponentTypeBuilder<T>(*slot);
     }
     const ComponentType* find(std::string_view name) const {
