@@ -203,7 +203,11 @@ struct FieldCodec<std::vector<T>> {
         out.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!FieldCodec<T>::read(j[i], out[i], ctx, err)) {
-                err = "[" + std::to_string(i) + "]: " + err;
+                std::string message = "[";
+                message += std::to_string(i);
+                message += "]: ";
+                message += err;
+                err = std::move(message);
                 return false;
             }
         }
