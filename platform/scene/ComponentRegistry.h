@@ -203,7 +203,10 @@ struct FieldCodec<std::vector<T>> {
         out.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!FieldCodec<T>::read(j[i], out[i], ctx, err)) {
-                err = "[" + std::to_string(i) + "]: " + err;
+                std::string at = "[";
+                at += std::to_string(i);
+                at += "]: ";
+                err = at + err;
                 return false;
             }
         }
