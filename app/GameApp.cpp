@@ -2,6 +2,7 @@
 
 #include "app/EngineSetup.h"
 #include "app/WindowedRunner.h"
+#include "dialogue/DialogueComponents.h"
 #include "dungeon/DungeonComponents.h"
 #include "hero/HeroInformation.h"
 #include "items/ItemDataManager.h"
@@ -47,6 +48,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registerHeroComponents(registry);
     registerShellComponents(registry);
     registerDungeonComponents(registry);
+    registerDialogueComponents(registry);
 }
 
 void GameApp::registerOnce() {

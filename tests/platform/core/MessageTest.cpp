@@ -114,11 +114,14 @@ public:
         onMessage("Bool", &Probe::Bool);
         onMessage("Element", &Probe::TakeElement);
         onMessage("Text", &Probe::Text);
+        onMessage("View", &Probe::View);
         onMessage("Object", &Probe::Object);
         onMessage("MaybeObject", &Probe::MaybeObject);
         onMessage("Enemy", &Probe::TakeEnemy);
         onMessage("AnyComponent", &Probe::AnyComponent);
         onMessage("EnemyRef", &Probe::EnemyRef);
+        onMessage("Answer", &Probe::Answer);
+        onMessage("Peek", &Probe::Peek);
     }
     void Int(int v) { gCalls.push_back("int:" + std::to_string(v)); }
     void Float(float v) {
@@ -129,11 +132,15 @@ public:
     void Bool(bool v) { gCalls.push_back(v ? "bool:true" : "bool:false"); }
     void TakeElement(Element e) { gCalls.push_back("element:" + std::string(enumName(e))); }
     void Text(const std::string& s) { gCalls.push_back("text:" + s); }
+    void View(std::string_view s) { gCalls.push_back("view:" + std::string(s)); }
     void Object(GameObject& o) { gCalls.push_back("object:" + o.name()); }
     void MaybeObject(GameObject* o) { gCalls.push_back("maybe:" + (o ? o->name() : "null")); }
     void TakeEnemy(const Enemy& e) { gCalls.push_back("enemy:" + e.gameObject().name()); }
     void AnyComponent(Component& c) { gCalls.push_back("component:" + c.gameObject().name()); }
     void EnemyRef(Ref<Enemy> e) { gCalls.push_back(e ? "enemyref:set" : "enemyref:null"); }
+    // Operations that answer, or that only look, are operations all the same.
+    bool Answer(int v) { return gCalls.push_back("answer:" + std::to_string(v)), true; }
+    void Peek() const { gCalls.push_back("peek"); }
 };
 
 } // namespace
@@ -176,6 +183,7 @@ TEST(MessageArguments, ReachOperationsTheySuitAndWarnWhenTheySuitNone) {
         {"literal to string", [](GameObject& o) { o.sendMessage("Text", "gate"); }, "text:gate"},
         {"view to string", [](GameObject& o) { o.sendMessage("Text", std::string_view("door")); },
          "text:door"},
+        {"literal to view", [](GameObject& o) { o.sendMessage("View", "hall"); }, "view:hall"},
         {"int to string", [](GameObject& o) { o.sendMessage("Text", 4); }, ""},
         {"object to object", [&](GameObject& o) { o.sendMessage("Object", knight); },
          "object:knight"},
@@ -195,6 +203,9 @@ TEST(MessageArguments, ReachOperationsTheySuitAndWarnWhenTheySuitNone) {
         {"component ref to ref", [&](GameObject& o) { o.sendMessage("EnemyRef", Ref(enemy)); },
          "enemyref:set"},
         {"object to component", [&](GameObject& o) { o.sendMessage("Enemy", knight); }, ""},
+        {"int to an operation that answers", [](GameObject& o) { o.sendMessage("Answer", 6); },
+         "answer:6"},
+        {"int to a const operation", [](GameObject& o) { o.sendMessage("Peek", 6); }, "peek"},
         {"int to object", [](GameObject& o) { o.sendMessage("Object", 1); }, ""},
     };
     for (const Case& c : cases) {
