@@ -2,6 +2,7 @@
 
 #include "app/EngineSetup.h"
 #include "app/WindowedRunner.h"
+#include "combat/CombatComponents.h"
 #include "dungeon/DungeonComponents.h"
 #include "hero/HeroInformation.h"
 #include "items/ItemDataManager.h"
@@ -45,6 +46,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     engine::registerSocialComponents(registry);
     registerItemComponents(registry);
     registerHeroComponents(registry);
+    registerCombatComponents(registry);
     registerShellComponents(registry);
     registerDungeonComponents(registry);
 }
