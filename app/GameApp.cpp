@@ -3,6 +3,7 @@
 #include "app/EngineSetup.h"
 #include "app/WindowedRunner.h"
 #include "combat/CombatComponents.h"
+#include "dialogue/DialogueComponents.h"
 #include "dungeon/DungeonComponents.h"
 #include "hero/HeroInformation.h"
 #include "items/ItemDataManager.h"
@@ -49,6 +50,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registerCombatComponents(registry);
     registerShellComponents(registry);
     registerDungeonComponents(registry);
+    registerDialogueComponents(registry);
 }
 
 void GameApp::registerOnce() {
