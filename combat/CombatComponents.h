@@ -1,5 +1,5 @@
 #pragma once
-// Registers the combat components with the scene loader.
+// Registers the combat components scene files may name.
 
 namespace engine {
 class ComponentRegistry;

@@ -11,6 +11,8 @@ class Animator;
 class Slider;
 } // namespace engine
 
+class AudioManager;
+class MainInput;
 class PlayerBar;
 class PlayerHelth;
 
@@ -22,9 +24,12 @@ public:
 
     // Found when created: own components and "GameManager".
     engine::Ref<engine::Animator> animator;
+    engine::Ref<MainInput> mainInput;
     engine::Ref<PlayerHelth> playerHelth;
     engine::Ref<PlayerBar> playerBar;
     engine::Ref<engine::GameObject> gameManager;
+    // The sound banks on "GameManager".
+    engine::Ref<AudioManager> audioManager;
 
     void onCreate() override;
 };

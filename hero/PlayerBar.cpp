@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Slider.h"
+#include "shell/AudioManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -51,6 +52,7 @@ void PlayerBar::CheckExperience(std::int32_t exp) {
     if (p.currentExperience < p.experience) return;
 
     if (manager) {
+        if (AudioManager* sound = manager->audioManager.get()) sound->WinAudio(kLevelUpSound);
         if (PlayerHelth* health = manager->playerHelth.get()) health->currentHelth = p.helth->value;
         startRoutine(UpdateValue(1.0f, manager->sliderHelth));
     }

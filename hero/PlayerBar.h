@@ -21,6 +21,8 @@ public:
     // dungeon cycle.
     static constexpr std::int32_t kBonusPerLevel = 15;
     static constexpr float kBarSeconds = 0.5f;
+    // Of the win bank.
+    static constexpr int kLevelUpSound = 0;
 
     engine::Ref<PlayerManager> playerManager;
 

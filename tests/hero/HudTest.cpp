@@ -9,10 +9,13 @@
 #include "hero/ObjectSerialization.h"
 #include "hero/PlayerBar.h"
 #include "hero/SetStars.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "shell/AudioManager.h"
 
 #include <string>
 #include <vector>
@@ -69,6 +72,11 @@ protected:
         auto& gm = world.createObject("GameManager");
         hub = &gm.addComponent<HeroInformation>();
         gm.addComponent<GameController>();
+        gm.addComponent<engine::AudioSource>();
+        auto& banks = gm.addComponent<AudioManager>();
+        for (int i = 0; i < 4; ++i)
+            banks.winAudio.push_back(engine::AudioClip::fromSamples("win " + std::to_string(i),
+                                                                    std::vector<float>(100, 0.0f)));
         hub->textPlayerGold = ui.child(0);
         hub->textPlayerScore = ui.child(1);
         hub->textPlayerExp = ui.child(2);
@@ -97,8 +105,17 @@ protected:
         return out;
     }
 
+    std::vector<std::string> played() const {
+        std::vector<std::string> out;
+        for (const auto& p : audio.played())
+            out.push_back(p.clip);
+        return out;
+    }
+
     bool withSave = false;
     engine::World world;
+    engine::AudioSystem& audio =
+        world.addSystem<engine::AudioSystem>(engine::AudioSystemOptions{.openDevice = false});
     HeroInformation* hub = nullptr;
     PlayerManager* manager = nullptr;
     PlayerHelth* health = nullptr;
@@ -119,6 +136,7 @@ TEST_F(HudTest, CreationHidesTheEndPanelAndWritesTheLabels) {
     EXPECT_EQ(manager->playerBar.get(), bar);
     EXPECT_EQ(manager->playerHelth.get(), health);
     EXPECT_EQ(manager->gameManager.get(), &hub->gameObject());
+    EXPECT_EQ(manager->audioManager.get(), hub->gameObject().getComponent<AudioManager>());
     EXPECT_EQ(bar->playerManager.get(), manager);
 }
 
@@ -205,6 +223,7 @@ TEST_F(HudTest, TwoLevelsOfExperienceGiveOneLevelUp) {
     hero().experiencePoint = 3;
     health->currentHelth = 1;
     bar->CheckExperience(3 * hero().experience);
+    EXPECT_EQ(played(), std::vector<std::string>{"win 0"});
     EXPECT_EQ(hero().playerLevel, 2);
     EXPECT_EQ(hero().currentExperience, 0);
     EXPECT_EQ(hero().experiencePoint, 3 + hero().experiencePointBonus);
@@ -236,6 +255,7 @@ TEST_F(HudTest, EveryCallAddsTheBonusOfWhereTheHeroIs) {
     }
     run(0.6f);
     EXPECT_FLOAT_EQ(manager->sliderExperiance->value(), 85.0f / hero().experience);
+    EXPECT_TRUE(played().empty());
 }
 
 TEST_F(HudTest, StarsShowTheDungeonLevelsInTheCyclesSprite) {
