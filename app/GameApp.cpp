@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/EngineSetup.h"
+#include "app/ShowcaseHero.h"
 #include "app/WindowedRunner.h"
 #include "hero/HeroInformation.h"
 #include "items/ItemDataManager.h"
@@ -45,6 +46,8 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registerItemComponents(registry);
     registerHeroComponents(registry);
     registerShellComponents(registry);
+    // The showcase room stands at build index 0 until the game's loading scene does.
+    registerShowcaseComponents(registry);
 }
 
 void GameApp::registerOnce() {
