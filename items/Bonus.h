@@ -2,6 +2,8 @@
 // The characteristic an artifact raises. The value is the characteristic's position in the hero's
 // characteristic list, so it indexes that list and the characteristic icons directly.
 
+#include "platform/core/EnumNames.h"
+
 #include <cstdint>
 
 enum class Bonus : std::int32_t {
@@ -19,5 +21,12 @@ enum class Bonus : std::int32_t {
     lucky = 11,
 };
 
+template <>
+struct engine::EnumNames<Bonus> {
+    static constexpr std::array<std::string_view, 12> names = {
+        "fire",  "ice",     "electricity", "death", "attack", "helth",
+        "armor", "accurcy", "miner",       "jesus", "medal",  "lucky"};
+};
+
 // Number of characteristics an artifact can raise.
-inline constexpr int kBonusCount = 12;
+inline constexpr int kBonusCount = static_cast<int>(engine::enumCount<Bonus>());

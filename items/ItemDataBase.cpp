@@ -1,5 +1,7 @@
 #include "items/ItemDataBase.h"
 
+#include "platform/scene/EnumField.h"
+
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -54,22 +56,12 @@ public:
         out = j->get<std::string>();
     }
 
-    template <class E, std::size_t N>
-    void enumeration(std::string_view name, E& out, const std::array<std::string_view, N>& names) {
+    template <engine::NamedEnum E>
+    void enumeration(std::string_view name, E& out) {
         const json* j = field(name);
         if (!j) return;
-        if (j->is_string()) {
-            std::string s = j->get<std::string>();
-            for (std::size_t i = 0; i < N; ++i)
-                if (names[i] == s) {
-                    out = static_cast<E>(i);
-                    return;
-                }
-        }
-        std::string choices;
-        for (std::size_t i = 0; i < N; ++i)
-            choices += (i ? ", \"" : "\"") + std::string(names[i]) + "\"";
-        fail(std::string(name), "expected one of " + choices + ", found " + j->dump());
+        std::string err;
+        if (!engine::readEnum(*j, out, err)) fail(std::string(name), err);
     }
 
     // Fields the format does not know are faults too: a misspelt field would otherwise be lost.
@@ -101,13 +93,6 @@ private:
     std::string path_;
     std::string& error_;
 };
-
-constexpr std::array<std::string_view, 2> kItemTypes{"SWORD", "ARTIFACTE"};
-constexpr std::array<std::string_view, 3> kCategories{"ordinary", "rare", "relic"};
-constexpr std::array<std::string_view, 5> kMageTypes{"none", "fire", "ice", "electricity", "death"};
-constexpr std::array<std::string_view, 12> kBonuses{"fire",   "ice",   "electricity", "death",
-                                                    "attack", "helth", "armor",       "accurcy",
-                                                    "miner",  "jesus", "medal",       "lucky"};
 
 bool readLocalizations(const json& j, const std::string& path, std::vector<ItemLocalization>& out,
                        std::string& error) {
@@ -142,8 +127,8 @@ ItemRef readItem(const json& j, const std::string& path, std::size_t position, s
     }
     auto item = std::make_shared<Item>();
     RecordReader r(j, path, error);
-    r.enumeration("itemType", item->itemType, kItemTypes);
-    r.enumeration("itemCategory", item->itemCategory, kCategories);
+    r.enumeration("itemType", item->itemType);
+    r.enumeration("itemCategory", item->itemCategory);
     r.text("icon", item->icon);
     r.integer("index", item->index);
     if (const json* loc = r.field("itemLocalizations"))
@@ -156,8 +141,8 @@ ItemRef readItem(const json& j, const std::string& path, std::size_t position, s
     r.integer("requierLevel", item->requierLevel);
     r.boolean("isUse", item->isUse);
     r.boolean("avialable", item->avialable);
-    r.enumeration("swordMageType", item->swordMageType, kMageTypes);
-    r.enumeration("bonus", item->bonus, kBonuses);
+    r.enumeration("swordMageType", item->swordMageType);
+    r.enumeration("bonus", item->bonus);
     r.integer("bonusValue", item->bonusValue);
     r.noOthers({"itemType", "itemCategory", "icon", "index", "itemLocalizations", "price",
                 "isQuestItem", "damageMin", "damageMax", "mageDamage", "requierLevel", "isUse",

@@ -27,6 +27,9 @@
 //                       "medal" or "lucky"
 //   "bonusValue"        what the artifact adds to it while equipped
 //
+// An enumeration may also be given by its number, the position of its name in the lists above
+// (a "bonus" of 5 is "helth"); a number outside the list is an error.
+//
 // The game needs the starting sword at swords[0] and at least one artifact.
 
 #include "items/Item.h"

@@ -2,6 +2,8 @@
 // The magic of a sword. Any value other than `none` makes the sword magical: its blows may turn
 // elemental and its glow plays. The four kinds of magic play alike.
 
+#include "platform/core/EnumNames.h"
+
 #include <cstdint>
 
 enum class TypeDamageMage : std::int32_t {
@@ -10,4 +12,10 @@ enum class TypeDamageMage : std::int32_t {
     ice = 2,
     electricity = 3,
     death = 4,
+};
+
+template <>
+struct engine::EnumNames<TypeDamageMage> {
+    static constexpr std::array<std::string_view, 5> names = {"none", "fire", "ice", "electricity",
+                                                              "death"};
 };

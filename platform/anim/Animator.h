@@ -46,11 +46,11 @@ struct AnimatorStateInfo {
 
 class Animator : public Component {
 public:
-    // Authored fields.
-    std::string controller;      // resource path of the controller ("Animations/Hero", or "Hero")
-    float speed = 1;             // multiplies the playback rate of every state
-    bool applyRootMotion = true; // let states with root motion move the object
-    bool keepStateOnDisable = false; // keep state and parameters when the object is switched off
+    // Authored fields (documented where they are registered, AnimComponents.cpp).
+    std::string controller;
+    float speed = 1;
+    bool applyRootMotion = true;
+    bool keepStateOnDisable = false;
 
     // Uses this controller instead of the one named by `controller`; starts from its default.
     void setController(std::shared_ptr<const AnimatorController> data);

@@ -26,13 +26,16 @@ namespace engine {
 template <class... Args>
 class Event {
 public:
-    // A member operation of an object.
-    template <class C>
-    void subscribe(C* object, void (C::*operation)(Args...)) {
+    // A member operation of an object; the operation may be declared in a base class of it
+    // (a component subscribing the handler its base class defines).
+    template <class C, class B>
+    requires std::is_base_of_v<B, C>
+    void subscribe(C* object, void (B::*operation)(Args...)) {
         handlers_.push_back(makeHandler(object, operation));
     }
-    template <class C>
-    void unsubscribe(C* object, void (C::*operation)(Args...)) {
+    template <class C, class B>
+    requires std::is_base_of_v<B, C>
+    void unsubscribe(C* object, void (B::*operation)(Args...)) {
         removeLast(makeHandler(object, operation));
     }
     // A free function or static operation.
@@ -64,15 +67,18 @@ private:
         }
     };
 
-    template <class C>
-    static Handler makeHandler(C* object, void (C::*operation)(Args...)) {
+    template <class C, class B>
+    static Handler makeHandler(C* derived, void (B::*operation)(Args...)) {
         static_assert(sizeof(operation) <= 32, "member operation pointer too large");
+        // The object as the class the operation belongs to: the same handler whichever class
+        // the caller names it by.
+        B* object = derived;
         Handler h;
         h.target = object;
         h.type = typeid(operation);
         std::memcpy(h.key.data(), &operation, sizeof(operation));
         if constexpr (std::is_base_of_v<Lifetime, C>) {
-            std::weak_ptr<char> alive = static_cast<const Lifetime*>(object)->lifeToken();
+            std::weak_ptr<char> alive = static_cast<const Lifetime*>(derived)->lifeToken();
             h.call = [object, operation, alive](Args... args) {
                 if (!alive.expired()) (object->*operation)(args...);
             };

@@ -261,10 +261,15 @@ void ParticleEffect::simulate(float deltaSeconds, const PhysicsWorld* physics) {
         gravityStep_ =
             simulationSpace == SimulationSpace::Local ? rotation_.inverse() * down : down;
         // 1. Particles in flight move, collide and age.
-        for (auto& p : particles_) {
-            const Vec3 before = toWorld(p.position);
-            move(p, deltaSeconds, gravityStep_);
-            if (physics_) collide(p, before, *physics_);
+        if (physics_) {
+            for (auto& p : particles_) {
+                const Vec3 before = toWorld(p.position);
+                move(p, deltaSeconds, gravityStep_);
+                collide(p, before, *physics_);
+            }
+        } else {
+            for (auto& p : particles_)
+                move(p, deltaSeconds, gravityStep_);
         }
         particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                         [](const Particle& p) { return p.age >= p.lifetime; }),

@@ -21,21 +21,6 @@ auto settingField(F NavMeshSettings::*member) {
     };
 }
 
-constexpr std::array<std::string_view, 3> kKinds = {"walkableBox", "walkablePlane", "obstacleBox"};
-
-bool readKind(NavMeshSource& source, const Json& j, BindContext&, std::string& err) {
-    if (j.is_string())
-        for (std::size_t i = 0; i < kKinds.size(); ++i)
-            if (kKinds[i] == j.get<std::string>()) {
-                source.kind = static_cast<NavSourceKind>(i);
-                return true;
-            }
-    err = "expected one of:";
-    for (auto k : kKinds)
-        err += " \"" + std::string(k) + "\"";
-    return false;
-}
-
 bool readStopped(NavMeshAgent& agent, const Json& j, BindContext&, std::string& err) {
     if (!j.is_boolean()) return err = "expected true or false", false;
     agent.setStopped(j.get<bool>());
@@ -78,9 +63,9 @@ void registerNavComponents(ComponentRegistry& registry) {
             "not the whole scene.");
 
     registry.add<NavMeshSource>("NavMeshSource")
-        .field("kind", std::function(readKind),
-               "\"walkableBox\" (a floor slab), \"walkablePlane\" (a flat floor) or "
-               "\"obstacleBox\" (a wall or pillar agents go around).")
+        .field("kind", &NavMeshSource::kind,
+               "A floor slab (walkableBox), a flat floor (walkablePlane) or a wall or pillar "
+               "agents go around (obstacleBox).")
         .field("center", &NavMeshSource::center,
                "Centre of the box or plane in the object's space.")
         .field("size", &NavMeshSource::size,

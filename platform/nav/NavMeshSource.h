@@ -4,6 +4,7 @@
 // `navigation` field); the box follows the object's world transform (position, rotation, scale).
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Math.h"
 
 namespace engine {
@@ -14,6 +15,11 @@ enum class NavSourceKind {
     walkableBox,   // a solid box whose top can be walked on (a floor slab, a platform)
     walkablePlane, // a flat rectangle of size.x by size.z, walkable on its upper side
     obstacleBox,   // a solid box nothing walks on or through (a wall, a pillar, a crate)
+};
+template <>
+struct EnumNames<NavSourceKind> {
+    static constexpr std::array<std::string_view, 3> names = {"walkableBox", "walkablePlane",
+                                                              "obstacleBox"};
 };
 
 class NavMeshSource : public Component {

@@ -15,6 +15,7 @@
 // components of the pair hear the exit and not the enter.
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Math.h"
 
 #include <cstddef>
@@ -132,6 +133,11 @@ private:
     int syncedLayer_ = -1;
     bool syncedTrigger_ = false;
     bool syncedStatic_ = false;
+};
+
+template <>
+struct EnumNames<Collider::Navigation> {
+    static constexpr std::array<std::string_view, 3> names = {"none", "walkable", "obstacle"};
 };
 
 } // namespace engine

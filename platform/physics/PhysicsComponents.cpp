@@ -15,39 +15,20 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kNavigationNames = {"none", "walkable", "obstacle"};
-
-bool readNavigation(Collider& c, const Json& j, std::string& err) {
-    if (j.is_string())
-        for (std::size_t i = 0; i < kNavigationNames.size(); ++i)
-            if (kNavigationNames[i] == j.get<std::string>()) {
-                c.navigation = static_cast<Collider::Navigation>(i);
-                return true;
-            }
-    return err = "expected \"none\", \"walkable\" or \"obstacle\"", false;
-}
-
 template <class T>
 void addColliderFields(ComponentTypeBuilder<T>& b) {
-    Vec3 T::*center = &T::center;
-    bool T::*isTrigger = &T::isTrigger;
-    bool T::*isStatic = &T::isStatic;
-    bool T::*enabled = &T::enabledOnCreate;
-    b.field("center", center,
-            "Offset of the shape from the object's origin, local space [x, y, z].")
-        .field("isTrigger", isTrigger,
-               "Reports overlaps (trigger enter, stay, exit) instead of blocking.")
-        .field("isStatic", isStatic,
-               "Never moved by code: the pose is read once, and static pairs never report.")
-        .field("enabled", enabled, "Whether the collider starts enabled (default true).")
-        .field("navigation",
-               std::function<bool(T&, const Json&, BindContext&, std::string&)>(
-                   [](T& c, const Json& j, BindContext&, std::string& err) {
-                       return readNavigation(c, j, err);
-                   }),
-               "What the navigation mesh makes of the shape: \"none\" (default, left out), "
-               "\"walkable\" (agents walk on its flat enough surfaces) or \"obstacle\" (agents "
-               "walk around it). Triggers are always left out.");
+    b.template field<&Collider::center>(
+         "Offset of the shape from the object's origin, local space [x, y, z].")
+        .template field<&Collider::isTrigger>(
+            "Reports overlaps (trigger enter, stay, exit) instead of blocking.")
+        .template field<&Collider::isStatic>(
+            "Never moved by code: the pose is read once, and static pairs never report.")
+        .field("enabled", &Collider::enabledOnCreate,
+               "Whether the collider starts enabled (default true).")
+        .template field<&Collider::navigation>(
+            "What the navigation mesh makes of the shape: nothing (none, the default), a surface "
+            "agents walk on where it is flat enough (walkable) or one they walk around "
+            "(obstacle). Triggers are always left out.");
 }
 
 bool readLayerPairs(std::vector<LayerPair>& out, const Json& j, std::string& err) {

@@ -5,11 +5,16 @@
 // the first directional light and the point lights nearest the camera.
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Math.h"
 
 namespace engine {
 
 enum class LightType { directional, point };
+template <>
+struct EnumNames<LightType> {
+    static constexpr std::array<std::string_view, 2> names = {"directional", "point"};
+};
 
 class Light : public Component {
 public:

@@ -134,30 +134,12 @@ MeshData quad() {
 } // namespace
 
 std::optional<Primitive> primitiveFromName(std::string_view n) {
-    for (Primitive p : {Primitive::box, Primitive::sphere, Primitive::cylinder, Primitive::capsule,
-                        Primitive::plane, Primitive::quad, Primitive::cone})
-        if (n == primitiveName(p)) return p;
-    return std::nullopt;
+    return enumFromName<Primitive>(n);
 }
 
 const char* primitiveName(Primitive p) {
-    switch (p) {
-    case Primitive::box:
-        return "box";
-    case Primitive::sphere:
-        return "sphere";
-    case Primitive::cylinder:
-        return "cylinder";
-    case Primitive::capsule:
-        return "capsule";
-    case Primitive::plane:
-        return "plane";
-    case Primitive::quad:
-        return "quad";
-    case Primitive::cone:
-        return "cone";
-    }
-    return "box";
+    // The names are literals, so the view's text ends where a C string does.
+    return enumName(p).data();
 }
 
 MeshData buildPrimitive(Primitive p) {

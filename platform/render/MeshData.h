@@ -3,6 +3,7 @@
 // a box of 1 m, a sphere of 1 m diameter, a cylinder and a capsule 2 m tall and 1 m wide, a
 // plane of 10 m by 10 m facing up — scaled by the object's transform.
 
+#include "platform/core/EnumNames.h"
 #include "platform/core/Math.h"
 
 #include <cstdint>
@@ -24,6 +25,11 @@ struct MeshData {
 };
 
 enum class Primitive { box, sphere, cylinder, capsule, plane, quad, cone };
+template <>
+struct EnumNames<Primitive> {
+    static constexpr std::array<std::string_view, 7> names = {
+        "box", "sphere", "cylinder", "capsule", "plane", "quad", "cone"};
+};
 
 std::optional<Primitive> primitiveFromName(std::string_view name);
 const char* primitiveName(Primitive p);

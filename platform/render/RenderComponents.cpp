@@ -24,38 +24,16 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("snapDistance", &CameraRig::snapDistance,
                "A jump farther than this (a teleport) is taken at once.");
     registry.add<Light>("Light")
-        .field("type",
-               std::function<bool(Light&, const Json&, BindContext&, std::string&)>(
-                   [](Light& l, const Json& j, BindContext&, std::string& err) {
-                       std::string t = j.is_string() ? j.get<std::string>() : "";
-                       if (t == "directional")
-                           l.type = LightType::directional;
-                       else if (t == "point")
-                           l.type = LightType::point;
-                       else
-                           return err = "expected \"directional\" or \"point\"", false;
-                       return true;
-                   }),
-               "\"directional\" (along the object's forward, with the ambient light) or \"point\".")
+        .field("type", &Light::type,
+               "\"directional\" shines along the object's forward, with the ambient light; "
+               "\"point\" from the object's place out to its range.")
         .field("range", &Light::range, "Point lights: metres from the light to where it ends.")
         .field("color", &Light::color,
                "Colour of the light; a directional one shines along the object's forward.")
         .field("intensity", &Light::intensity, "Brightness multiplier.")
         .field("ambient", &Light::ambient, "Light that reaches every surface.");
     registry.add<MeshRenderer>("MeshRenderer")
-        .field("mesh",
-               std::function<bool(MeshRenderer&, const Json&, BindContext&, std::string&)>(
-                   [](MeshRenderer& r, const Json& j, BindContext&, std::string& err) {
-                       auto p =
-                           j.is_string() ? primitiveFromName(j.get<std::string>()) : std::nullopt;
-                       if (!p)
-                           return err = "expected \"box\", \"sphere\", \"cylinder\", \"capsule\", "
-                                        "\"plane\", \"quad\" or \"cone\"",
-                                  false;
-                       r.mesh = *p;
-                       return true;
-                   }),
-               "Shape drawn: box, sphere, cylinder, capsule, plane, quad or cone.")
+        .field("mesh", &MeshRenderer::mesh, "Shape drawn.")
         .field("color", &MeshRenderer::color, "Surface colour.")
         .field("emission", &MeshRenderer::emission,
                "Glow added to the lit colour; alpha scales it.")

@@ -1,19 +1,26 @@
 #pragma once
 // The component registry: every component class that scene files may name registers here with
 // the authored fields it accepts, each with a doc line (the content format is documented where it
-// is parsed). Registration is explicit, per subsystem (registerPhysicsComponents(registry) and so
-// on), so nothing depends on static initialisers surviving the linker.
+// is parsed, and `dungeon --list-components` prints it). Registration is explicit, per subsystem
+// (registerPhysicsComponents(registry) and so on), so nothing depends on static initialisers
+// surviving the linker.
 //
 //   registry.add<BoxCollider>("BoxCollider")
-//       .field("size", &BoxCollider::size, "Edge lengths of the box in metres.")
-//       .field("isTrigger", &BoxCollider::isTrigger, "Reports overlaps instead of blocking.");
+//       .field<&BoxCollider::size>("Edge lengths of the box in metres.")
+//       .field<&Collider::isTrigger>("Reports overlaps instead of blocking.")  // a base's field
+//       .field("enabled", &Collider::enabledOnCreate, "Starts enabled.");      // a name of its own
 //
+// A field takes its member's name unless given another, so the name is written once; its doc line
+// is written here, once, not again beside the member. An enumeration field reads the names of
+// EnumNames<E> (or a number the enumeration has) and lists them in its doc line.
 // Field types are read by FieldCodec<T>; specialise it for a new type of authored value.
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/EnumField.h"
 
 #include <cctype>
 #include <cmath>
@@ -23,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -88,10 +96,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static_assert(NamedEnum<T>, "an enumeration field needs EnumNames<E> beside its enum");
     static bool read(const Json& j, T& out, BindContext&, std::string& err) {
-        if (!j.is_number_integer()) return err = "expected the enumeration's number", false;
-        out = static_cast<T>(j.get<long long>());
-        return true;
+        return readEnum(j, out, err);
     }
 };
 
@@ -264,24 +271,54 @@ struct ComponentType {
     }
 };
 
+namespace detail {
+// The member's own name, from the compiler's spelling of the template: "&engine::Light::range"
+// gives "range".
+template <auto Member>
+constexpr std::string_view memberName() {
+    std::string_view f = __PRETTY_FUNCTION__;
+    const std::size_t from = f.find("Member = &");
+    if (from == std::string_view::npos) return {};
+    f.remove_prefix(from + 10);
+    f = f.substr(0, f.find_first_of(";]"));
+    const std::size_t colons = f.rfind("::");
+    return colons == std::string_view::npos ? f : f.substr(colons + 2);
+}
+} // namespace detail
+
 template <class T>
 class ComponentTypeBuilder {
 public:
     explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
 
-    template <class F>
-    ComponentTypeBuilder& field(std::string name, F T::*member, std::string doc) {
+    // A field named after the member, which may be declared in a base class of T:
+    //   .field<&Light::range>("Point lights: metres from the light to where it ends.")
+    template <auto Member>
+    ComponentTypeBuilder& field(std::string doc) {
+        constexpr std::string_view name = detail::memberName<Member>();
+        static_assert(!name.empty(), "the compiler did not spell the member's name");
+        return field(std::string(name), Member, std::move(doc));
+    }
+    // A field under a name of its own; an enumeration's names are added to its doc line.
+    template <class F, class B>
+    ComponentTypeBuilder& field(std::string name, F B::*member, std::string doc) {
+        static_assert(!std::is_function_v<F>, "fields are data members, not operations");
+        static_assert(std::is_base_of_v<B, T>, "the field belongs to another class");
+        if constexpr (NamedEnum<F>)
+            doc += (doc.empty() ? "One of " : " One of ") + enumChoices<F>() + ".";
         type_.fields.push_back(
             {std::move(name), std::move(doc),
              [member](Component& c, const Json& j, BindContext& ctx, std::string& err) {
-                 return FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx, err);
+                 B& object = static_cast<T&>(c);
+                 return FieldCodec<F>::read(j, object.*member, ctx, err);
              }});
         return *this;
     }
-    // A field read by hand, for values that need more than a codec.
-    ComponentTypeBuilder&
-    field(std::string name, std::function<bool(T&, const Json&, BindContext&, std::string&)> read,
-          std::string doc) {
+    // A field read by hand, for values that need more than a codec: any function or lambda
+    // bool(T&, const Json&, BindContext&, std::string& error).
+    template <class Read>
+        requires std::is_invocable_r_v<bool, Read, T&, const Json&, BindContext&, std::string&>
+    ComponentTypeBuilder& field(std::string name, Read read, std::string doc) {
         type_.fields.push_back({std::move(name), std::move(doc),
                                 [read = std::move(read)](Component& c, const Json& j,
                                                          BindContext& ctx, std::string& err) {

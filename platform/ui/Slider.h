@@ -2,6 +2,7 @@
 // A slider: a value between minValue and maxValue shown by a fill rect (and a handle) along a
 // direction; the pointer drags it when interactable.
 
+#include "platform/core/EnumNames.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/RectTransform.h"
@@ -9,6 +10,11 @@
 namespace engine {
 
 enum class SliderDirection { leftToRight, rightToLeft, bottomToTop, topToBottom };
+template <>
+struct EnumNames<SliderDirection> {
+    static constexpr std::array<std::string_view, 4> names = {"leftToRight", "rightToLeft",
+                                                              "bottomToTop", "topToBottom"};
+};
 
 class Slider : public Component {
 public:

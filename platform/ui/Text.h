@@ -3,6 +3,7 @@
 // minSize and maxSize at which the text, wrapped to the rect's width, fits the rect; otherwise
 // fontSize. Text is drawn glyph by glyph, left to right, as stored.
 
+#include "platform/core/EnumNames.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Rect.h"
 
@@ -24,6 +25,12 @@ enum class TextAnchor {
     lowerLeft,
     lowerCenter,
     lowerRight
+};
+template <>
+struct EnumNames<TextAnchor> {
+    static constexpr std::array<std::string_view, 9> names = {
+        "upperLeft",   "upperCenter", "upperRight",  "middleLeft", "middleCenter",
+        "middleRight", "lowerLeft",   "lowerCenter", "lowerRight"};
 };
 
 class Text : public Graphic {

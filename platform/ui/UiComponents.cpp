@@ -17,34 +17,10 @@ namespace engine {
 
 namespace {
 
-// Reads an enumeration authored by name ("middleCenter"); the names are in value order.
-template <class E, std::size_t N>
-auto enumField(E& (*member)(Component&), const std::array<std::string_view, N>& names) {
-    return [member, names](Component& c, const Json& j, BindContext&, std::string& err) {
-        if (j.is_string()) {
-            for (std::size_t i = 0; i < N; ++i)
-                if (names[i] == j.get<std::string>()) {
-                    member(c) = static_cast<E>(i);
-                    return true;
-                }
-        }
-        err = "expected one of:";
-        for (auto n : names)
-            err += " \"" + std::string(n) + "\"";
-        return false;
-    };
-}
-
-constexpr std::array<std::string_view, 9> kAnchors = {"upperLeft",  "upperCenter",  "upperRight",
-                                                      "middleLeft", "middleCenter", "middleRight",
-                                                      "lowerLeft",  "lowerCenter",  "lowerRight"};
-
 template <class T>
 void addGraphicFields(ComponentTypeBuilder<T>& b) {
-    Color T::*color = &T::color;
-    bool T::*raycastTarget = &T::raycastTarget;
-    b.field("color", color, "Colour (tint) of the widget: [r, g, b, a] or \"#RRGGBBAA\".")
-        .field("raycastTarget", raycastTarget, "Whether the widget takes pointer presses.");
+    b.template field<&Graphic::color>("Colour (tint) of the widget: [r, g, b, a] or \"#RRGGBBAA\".")
+        .template field<&Graphic::raycastTarget>("Whether the widget takes pointer presses.");
 }
 
 bool readBindings(Button& button, const Json& j, BindContext& ctx, std::string& err) {
@@ -122,11 +98,7 @@ void registerUiComponents(ComponentRegistry& registry) {
     addGraphicFields(text);
     text.field("text", &Text::text, "The label's text (UTF-8).")
         .field("fontSize", &Text::fontSize, "Font size in canvas units when best fit is off.")
-        .field("alignment",
-               enumField<TextAnchor>(
-                   +[](Component& c) -> TextAnchor& { return static_cast<Text&>(c).alignment; },
-                   kAnchors),
-               "Where the text sits in its rect: upperLeft ... lowerRight.")
+        .field("alignment", &Text::alignment, "Where the text sits in its rect.")
         .field("bestFit", &Text::bestFit, "Use the largest size from minSize to maxSize that fits.")
         .field("minSize", &Text::minSize, "Smallest size best fit may use.")
         .field("maxSize", &Text::maxSize, "Largest size best fit may use.")
@@ -138,16 +110,9 @@ void registerUiComponents(ComponentRegistry& registry) {
     image
         .field("sprite", &Image::sprite,
                "Sprite resource name under Sprites/; empty draws the colour.")
-        .field("type",
-               enumField<ImageType>(
-                   +[](Component& c) -> ImageType& { return static_cast<Image&>(c).type; },
-                   std::array<std::string_view, 2>{"simple", "filled"}),
+        .field("type", &Image::type,
                "\"simple\" draws the whole sprite, \"filled\" the fill amount of it.")
-        .field("fillMethod",
-               enumField<FillMethod>(
-                   +[](Component& c) -> FillMethod& { return static_cast<Image&>(c).fillMethod; },
-                   std::array<std::string_view, 3>{"horizontal", "vertical", "radial360"}),
-               "How a filled image fills.")
+        .field("fillMethod", &Image::fillMethod, "How a filled image fills.")
         .field("fillOrigin", &Image::fillOrigin,
                "Where filling starts (0 left/bottom, 1 right/top...).")
         .field("fillClockwise", &Image::fillClockwise, "Direction of a radial fill.")
@@ -166,13 +131,7 @@ void registerUiComponents(ComponentRegistry& registry) {
         .field("maxValue", &Slider::maxValue, "Value at the end of the slider.")
         .field("wholeNumbers", &Slider::wholeNumbers, "Round the value to whole numbers.")
         .field("interactable", &Slider::interactable, "Whether the pointer can drag it.")
-        .field(
-            "direction",
-            enumField<SliderDirection>(
-                +[](Component& c) -> SliderDirection& { return static_cast<Slider&>(c).direction; },
-                std::array<std::string_view, 4>{"leftToRight", "rightToLeft", "bottomToTop",
-                                                "topToBottom"}),
-            "Which way the value grows.")
+        .field("direction", &Slider::direction, "Which way the value grows.")
         .field("fillRect", &Slider::fillRect,
                "Path of the rect stretched from the start to the value.")
         .field("handleRect", &Slider::handleRect, "Path of the rect placed at the value.")
@@ -215,11 +174,7 @@ void registerUiComponents(ComponentRegistry& registry) {
         .field("color", &TextMesh::color, "Colour of the text.")
         .field("fontSize", &TextMesh::fontSize, "Font size in font pixels.")
         .field("characterSize", &TextMesh::characterSize, "Metres per ten font pixels.")
-        .field("anchor",
-               enumField<TextAnchor>(
-                   +[](Component& c) -> TextAnchor& { return static_cast<TextMesh&>(c).anchor; },
-                   kAnchors),
-               "Which point of the text block sits on the object.");
+        .field("anchor", &TextMesh::anchor, "Which point of the text block sits on the object.");
 }
 
 } // namespace engine

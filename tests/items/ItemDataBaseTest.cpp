@@ -163,8 +163,9 @@ TEST(ItemDataBase, FaultsNameTheEntry) {
          "swords[0].price: out of range"},
         {"bad enumeration", [](json& j) { j["artifactes"][0]["bonus"] = "health"; },
          "artifactes[0].bonus: expected one of"},
-        {"enumeration by number", [](json& j) { j["swords"][0]["swordMageType"] = 1; },
-         "swords[0].swordMageType"},
+        {"enumeration number it lacks", [](json& j) { j["swords"][0]["swordMageType"] = 99; },
+         "swords[0].swordMageType: expected one of \"none\", \"fire\", \"ice\", \"electricity\" "
+         "or \"death\" (or a number from 0 to 4), found 99"},
         {"unknown field", [](json& j) { j["swords"][0]["damage"] = 3; },
          "swords[0].damage: unknown field"},
         {"index off its position", [](json& j) { j["swords"][1]["index"] = 0; },
@@ -188,6 +189,19 @@ TEST(ItemDataBase, FaultsNameTheEntry) {
         EXPECT_FALSE(ItemDataBase::FromJson(j, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST(ItemDataBase, EnumerationsReadByNameOrByTheirNumber) {
+    json j = validDataBase();
+    j["artifactes"][0]["bonus"] = 5;
+    j["swords"][0]["swordMageType"] = "ice";
+    j["swords"][0]["itemCategory"] = 2;
+    std::string error;
+    auto db = ItemDataBase::FromJson(j, error);
+    ASSERT_TRUE(db) << error;
+    EXPECT_EQ(db->artifactes[0]->bonus, Bonus::helth);
+    EXPECT_EQ(db->swords[0]->swordMageType, TypeDamageMage::ice);
+    EXPECT_EQ(db->swords[0]->itemCategory, ItemCategory::relic);
 }
 
 TEST_F(ContentRoot, MissingDataBaseIsAnErrorAndStopsTheGame) {

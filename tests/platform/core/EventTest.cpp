@@ -138,3 +138,61 @@ TEST_F(EventTest, HandlerWhoseObjectIsDestroyedDuringTheRaiseIsNotCalled) {
     EXPECT_EQ(gAlarm.count(), 2u);
     gAlarm.clear();
 }
+
+namespace {
+
+// A handler a base class defines, subscribed by the classes built on it.
+class Hittable : public Component {
+public:
+    std::string label;
+    void OnHit(int amount) { gCalls.push_back(label + ":hit:" + std::to_string(amount)); }
+};
+class Bat : public Hittable {
+public:
+    explicit Bat(Event<int>& c) : channel(&c) { label = "bat"; }
+    Event<int>* channel;
+    void onEnable() override { channel->subscribe(this, &Hittable::OnHit); }
+    void onDisable() override { channel->unsubscribe(this, &Hittable::OnHit); }
+};
+
+// A listening interface mixed into a component at a place other than its start.
+struct Listens {
+    virtual ~Listens() = default;
+    virtual void OnValue(int v) = 0;
+};
+class Guard : public Component, public Listens {
+public:
+    void OnValue(int v) override { gCalls.push_back("guard:" + std::to_string(v)); }
+};
+
+} // namespace
+
+TEST_F(EventTest, DerivedClassesSubscribeTheHandlersTheirBaseDefines) {
+    Event<int> channel;
+    World world;
+    GameObject& o = world.createObject("bat");
+    Bat& bat = o.addComponent<Bat>(channel); // subscribes as it is enabled
+    channel.raise(2);
+    // The same handler, named through the base class, is the one removed.
+    channel.unsubscribe(static_cast<Hittable*>(&bat), &Hittable::OnHit);
+    channel.raise(3);
+    o.setActive(false);
+    o.setActive(true); // onEnable subscribes again
+    channel.raise(4);
+    o.setActive(false);
+    channel.raise(5);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"bat:hit:2", "bat:hit:4"}));
+    EXPECT_TRUE(channel.empty());
+}
+
+TEST_F(EventTest, AComponentGoneIsSkippedWhenItsHandlerBelongsToAMixedInBase) {
+    Event<int> channel;
+    World world;
+    GameObject& o = world.createObject("gate");
+    Guard& guard = o.addComponent<Guard>();
+    channel.subscribe(&guard, &Listens::OnValue);
+    channel.raise(1);
+    world.destroyImmediate(o);
+    channel.raise(2); // the guard is gone: skipped, not called through a freed object
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"guard:1"}));
+}

@@ -118,8 +118,15 @@ TEST_F(RegistryTest, NavigationRoleIsReadByName) {
     ASSERT_EQ(load("SphereCollider", Json::object(), &plain), "");
     EXPECT_EQ(static_cast<Collider&>(*plain).navigation, Collider::Navigation::none);
 
-    for (const Json& bad : {Json("floor"), Json(1), Json(true)})
+    // A number still reads, as content written before the names may hold it, but only one the
+    // enumeration has.
+    Component* numbered = nullptr;
+    ASSERT_EQ(load("BoxCollider", {{"navigation", 2}}, &numbered), "");
+    EXPECT_EQ(static_cast<Collider&>(*numbered).navigation, Collider::Navigation::obstacle);
+    for (const Json& bad : {Json("floor"), Json(3), Json(-1), Json(true)})
         EXPECT_EQ(load("CapsuleCollider", {{"navigation", bad}}),
-                  "expected \"none\", \"walkable\" or \"obstacle\"")
+                  "expected one of \"none\", \"walkable\" or \"obstacle\" (or a number from 0 to "
+                  "2), found " +
+                      bad.dump())
             << bad.dump();
 }
