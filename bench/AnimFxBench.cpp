@@ -28,8 +28,7 @@ public:
 };
 
 std::shared_ptr<const AnimatorController> enemyController() {
-    std::string error;
-    return AnimatorController::fromJson(nlohmann::json::parse(R"({
+    return AnimatorController::fromText("bench", R"({
       "parameters": [{"name": "run", "type": "bool"}, {"name": "hit", "type": "bool"},
                      {"name": "attack", "type": "trigger"}],
       "states": [{"name": "idle", "length": 2, "loop": true},
@@ -44,8 +43,8 @@ std::shared_ptr<const AnimatorController> enemyController() {
         {"from": "idle", "to": "attack", "conditions": [{"parameter": "attack", "mode": "if"}]},
         {"from": "attack", "to": "idle", "exitTime": 1},
         {"from": "hit", "to": "idle", "exitTime": 1}]
-    })"),
-                                        "bench", error);
+    })")
+        .value();
 }
 
 // Forty enemies (four rooms' worth awake at once), half of them running, the rest attacking.

@@ -33,9 +33,10 @@
 // The game needs the starting sword at swords[0] and at least one artifact.
 
 #include "items/Item.h"
+#include "platform/resources/JsonDocument.h"
+#include "platform/resources/LoadResult.h"
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,9 @@ struct ItemDataBase {
     // A third list of records that nothing in the game reads.
     std::vector<ItemRef> relic;
 
-    // Reads a database from its JSON form. On a fault returns null and sets `error` to the entry
-    // and what is wrong with it: `swords[2].damageMax: expected a whole number, found "7"`.
-    static std::shared_ptr<ItemDataBase> FromJson(const nlohmann::json& json, std::string& error);
+    // Reads a database from its JSON form. A fault names the place and the entry and says what
+    // is wrong: `DataBase/Items/ItemData.json:14:21: swords[2].damageMax: expected a whole
+    // number, found "7"`.
+    static engine::LoadResult<std::shared_ptr<ItemDataBase>>
+    FromJson(const engine::JsonDocument& document);
 };

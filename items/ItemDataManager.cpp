@@ -2,11 +2,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
-#include "platform/resources/Resources.h"
+#include "platform/resources/JsonResource.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/system/Application.h"
-
-#include <array>
 
 std::shared_ptr<ItemDataBase> ItemDataManager::itemDataBase;
 
@@ -17,26 +15,17 @@ const engine::StaticReset itemStatics{"ItemDataManager", engine::StaticScope::pr
 
 std::shared_ptr<ItemDataBase> ItemDataManager::Read(std::string_view resourcePath,
                                                     std::string& error) {
-    static constexpr std::array<std::string_view, 1> kJson{".json"};
-    auto file = engine::Resources::locate(resourcePath, kJson);
-    if (!file) {
-        error = "item database \"" + std::string(resourcePath) + "\": no file " +
-                (engine::Resources::root() / (std::string(resourcePath) + ".json")).string();
+    auto document = engine::loadJsonResource(resourcePath);
+    if (!document) {
+        error = "item database " + document.error();
         return nullptr;
     }
-    // Parse errors are logged by the resource loader with the line and column.
-    auto json = engine::Resources::loadJson(resourcePath);
-    if (!json) {
-        error = "item database " + file->string() + ": not valid JSON";
-        return nullptr;
-    }
-    std::string entry;
-    auto db = ItemDataBase::FromJson(*json, entry);
+    auto db = ItemDataBase::FromJson(document.value());
     if (!db) {
-        error = "item database " + file->string() + ": " + entry;
+        error = "item database " + db.error();
         return nullptr;
     }
-    return db;
+    return std::move(db).value();
 }
 
 bool ItemDataManager::Load(std::string* error) {

@@ -2,7 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
-#include "platform/resources/Resources.h"
+#include "platform/resources/JsonReader.h"
+#include "platform/resources/JsonResource.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -14,54 +15,15 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Collects the first error with the place it happened ("states[2].events[0]: ...").
-struct Reader {
-    std::string source;
-    std::string error;
+// Keys the format does not know are most often typos ("lenght"): say so, but keep going.
+void warnUnknown(const JsonRecord& r, std::initializer_list<std::string_view> known) {
+    for (const std::string& key : r.othersThan(known))
+        Log::warning("animation: ", r.reader().document().placeOfKey(r.json(), key), ": ",
+                     r.pathOf(key), ": unknown key ignored");
+}
 
-    bool fail(const std::string& where, const std::string& what) {
-        if (error.empty()) error = source + ": " + (where.empty() ? "" : where + ": ") + what;
-        return false;
-    }
-    // Keys the format does not know are most often typos ("lenght"): say so, but keep going.
-    void warnUnknown(const Json& object, const std::string& where,
-                     std::initializer_list<std::string_view> known) {
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            if (std::find(known.begin(), known.end(), it.key()) == known.end())
-                Log::warning("animation: ", source, ": ", where.empty() ? "" : where + ": ",
-                             "unknown key \"", it.key(), "\" ignored");
-        }
-    }
-    bool number(const Json& object, const char* key, const std::string& where, float& out) {
-        auto it = object.find(key);
-        if (it == object.end()) return true;
-        if (!it->is_number()) return fail(where, std::string("\"") + key + "\" must be a number");
-        out = it->get<float>();
-        return true;
-    }
-    bool boolean(const Json& object, const char* key, const std::string& where, bool& out) {
-        auto it = object.find(key);
-        if (it == object.end()) return true;
-        if (!it->is_boolean())
-            return fail(where, std::string("\"") + key + "\" must be true or false");
-        out = it->get<bool>();
-        return true;
-    }
-    bool string(const Json& object, const char* key, const std::string& where, std::string& out,
-                bool required) {
-        auto it = object.find(key);
-        if (it == object.end()) {
-            if (required) return fail(where, std::string("\"") + key + "\" is missing");
-            return true;
-        }
-        if (!it->is_string()) return fail(where, std::string("\"") + key + "\" must be a string");
-        out = it->get<std::string>();
-        return true;
-    }
-};
-
-std::string at(const char* array, std::size_t i) {
-    return std::string(array) + "[" + std::to_string(i) + "]";
+std::string at(const std::string& array, std::size_t i) {
+    return array + "[" + std::to_string(i) + "]";
 }
 
 bool parseType(std::string_view s, AnimatorParameterType& out) {
@@ -110,237 +72,229 @@ std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& c
 
 } // namespace
 
-std::shared_ptr<const AnimatorController>
-AnimatorController::fromJson(const Json& json, std::string_view source, std::string& error) {
-    Reader r{std::string(source), {}};
-    auto controller = std::make_shared<AnimatorController>();
-    controller->name_ = std::string(source);
-    auto done = [&]() -> std::shared_ptr<const AnimatorController> {
-        if (!r.error.empty()) {
-            error = r.error;
-            return nullptr;
-        }
-        return controller;
-    };
+// Reads the file's sections in the order their names are needed: parameters, states (which
+// name parameters), the default state and transitions (which name states).
+struct AnimatorController::FileReader {
+    JsonReader& reader;
+    AnimatorController& c;
 
-    if (!json.is_object()) return r.fail("", "a controller is a JSON object"), done();
-    r.warnUnknown(json, "", {"parameters", "defaultState", "states", "transitions"});
-
-    // "parameters": the values game code sets and transitions test.
-    if (auto it = json.find("parameters"); it != json.end()) {
-        if (!it->is_array()) return r.fail("parameters", "must be an array"), done();
-        for (std::size_t i = 0; i < it->size(); ++i) {
-            const Json& p = (*it)[i];
-            std::string where = at("parameters", i);
-            if (!p.is_object()) return r.fail(where, "must be an object"), done();
-            r.warnUnknown(p, where, {"name", "type", "default"});
+    bool parameters(JsonRecord& file) {
+        // "parameters": the values game code sets and transitions test.
+        const Json* list = file.array("parameters", JsonRecord::optional);
+        if (!list) return file.ok();
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            JsonRecord p(reader, (*list)[i], at("parameters", i));
+            warnUnknown(p, {"name", "type", "default"});
             AnimatorParameter param;
             std::string type;
             // "name": what SetBool/SetFloat and conditions call it.
-            if (!r.string(p, "name", where, param.name, true)) return done();
             // "type": "bool", "float", "int" or "trigger".
-            if (!r.string(p, "type", where, type, true)) return done();
+            if (!p.text("name", param.name) || !p.text("type", type)) return false;
             if (!parseType(type, param.type))
-                return r.fail(where,
-                              "\"type\" must be bool, float, int or trigger, not \"" + type + "\""),
-                       done();
-            if (param.name.empty()) return r.fail(where, "\"name\" is empty"), done();
-            if (controller->findParameter(param.name) >= 0)
-                return r.fail(where, "parameter \"" + param.name + "\" is defined twice"), done();
+                return p.fail("type", "must be bool, float, int or trigger, not \"" + type + "\"");
+            if (param.name.empty()) return p.fail("name", "is empty");
+            if (c.findParameter(param.name) >= 0)
+                return p.fail("name", "parameter \"" + param.name + "\" is defined twice");
             // "default": the starting value (not for triggers, which start unset).
-            if (auto d = p.find("default"); d != p.end()) {
-                bool ok = false;
+            if (const Json* d = p.field("default", JsonRecord::optional)) {
+                bool fits = false;
                 if (param.type == AnimatorParameterType::Bool && d->is_boolean()) {
                     param.defaultBool = d->get<bool>();
-                    ok = true;
+                    fits = true;
                 } else if (param.type == AnimatorParameterType::Float && d->is_number()) {
-                    param.defaultFloat = d->get<float>();
-                    ok = true;
+                    fits = p.number("default", param.defaultFloat);
                 } else if (param.type == AnimatorParameterType::Int && d->is_number_integer()) {
-                    param.defaultInt = d->get<int>();
-                    ok = true;
+                    fits = p.int32("default", param.defaultInt);
                 }
-                if (!ok)
-                    return r.fail(where, "\"default\" does not fit the type \"" + type + "\""),
-                           done();
+                if (!fits) return p.fail("default", "does not fit the type \"" + type + "\"");
             }
-            controller->parameters_.push_back(std::move(param));
+            c.parameters_.push_back(std::move(param));
         }
+        return true;
     }
 
-    // "states": the states of the base layer; at least one.
-    auto states = json.find("states");
-    if (states == json.end() || !states->is_array() || states->empty())
-        return r.fail("states", "must be a non-empty array"), done();
-    for (std::size_t i = 0; i < states->size(); ++i) {
-        const Json& s = (*states)[i];
-        std::string where = at("states", i);
-        if (!s.is_object()) return r.fail(where, "must be an object"), done();
-        r.warnUnknown(
-            s, where,
-            {"name", "length", "loop", "speed", "speedParameter", "rootMotionSpeed", "events"});
-        AnimatorState state;
-        // "name": the short name; the full name is "Base Layer.<name>".
-        if (!r.string(s, "name", where, state.name, true)) return done();
-        if (state.name.empty() || state.name == kAnyStateName)
-            return r.fail(where, "a state needs a name other than \"Any State\""), done();
-        if (controller->findState(state.name) >= 0)
-            return r.fail(where, "state \"" + state.name + "\" is defined twice"), done();
-        state.fullName = std::string(kLayerName) + "." + state.name;
-        // "length": seconds of one play-through at speed 1 (default 1).
-        // "loop": whether the state starts over at its end (default false: it holds its end).
-        // "speed": playback rate (default 1).
-        // "rootMotionSpeed": metres per second the state moves its object forward (default 0).
-        if (!r.number(s, "length", where, state.length) ||
-            !r.boolean(s, "loop", where, state.loop) || !r.number(s, "speed", where, state.speed) ||
-            !r.number(s, "rootMotionSpeed", where, state.rootMotionSpeed))
-            return done();
-        if (!(state.length > 0)) return r.fail(where, "\"length\" must be above 0"), done();
-        if (state.speed < 0) return r.fail(where, "\"speed\" must not be negative"), done();
-        // "speedParameter": a float parameter that multiplies "speed".
-        std::string speedParameter;
-        if (!r.string(s, "speedParameter", where, speedParameter, false)) return done();
-        if (!speedParameter.empty()) {
-            state.speedParameter = controller->findParameter(speedParameter);
-            if (state.speedParameter < 0 ||
-                controller->parameters_[state.speedParameter].type != AnimatorParameterType::Float)
-                return r.fail(where, "\"speedParameter\" \"" + speedParameter +
-                                         "\" is not a float parameter"),
-                       done();
-        }
-        // "events": [{"time": seconds, "function": name, and at most one of "int", "float",
-        // "string" as its argument}].
-        if (auto ev = s.find("events"); ev != s.end()) {
-            if (!ev->is_array()) return r.fail(where + ".events", "must be an array"), done();
-            for (std::size_t k = 0; k < ev->size(); ++k) {
-                const Json& e = (*ev)[k];
-                std::string ew = where + "." + at("events", k);
-                if (!e.is_object()) return r.fail(ew, "must be an object"), done();
-                r.warnUnknown(e, ew, {"time", "function", "int", "float", "string"});
-                AnimationEvent event;
-                if (!r.number(e, "time", ew, event.time) ||
-                    !r.string(e, "function", ew, event.function, true))
-                    return done();
-                if (event.function.empty()) return r.fail(ew, "\"function\" is empty"), done();
-                if (event.time < 0 || event.time > state.length + 1e-6f)
-                    return r.fail(ew, "\"time\" must lie within the state's length"), done();
-                event.time = std::min(event.time, state.length);
-                int arguments = 0;
-                if (auto a = e.find("int"); a != e.end()) {
-                    if (!a->is_number_integer())
-                        return r.fail(ew, "\"int\" must be a whole number"), done();
-                    event.argument = a->get<int>();
-                    ++arguments;
-                }
-                if (auto a = e.find("float"); a != e.end()) {
-                    if (!a->is_number()) return r.fail(ew, "\"float\" must be a number"), done();
-                    event.argument = a->get<float>();
-                    ++arguments;
-                }
-                if (auto a = e.find("string"); a != e.end()) {
-                    if (!a->is_string()) return r.fail(ew, "\"string\" must be a string"), done();
-                    event.argument = a->get<std::string>();
-                    ++arguments;
-                }
-                if (arguments > 1)
-                    return r.fail(ew, "an event takes at most one of int, float and string"),
-                           done();
-                state.events.push_back(std::move(event));
+    bool states(JsonRecord& file) {
+        // "states": the states of the base layer; at least one.
+        const Json* list = file.array("states", JsonRecord::required, "a non-empty array");
+        if (!list) return false;
+        if (list->empty()) return file.fail("states", "must be a non-empty array");
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            JsonRecord s(reader, (*list)[i], at("states", i));
+            warnUnknown(s, {"name", "length", "loop", "speed", "speedParameter", "rootMotionSpeed",
+                            "events"});
+            AnimatorState state;
+            // "name": the short name; the full name is "Base Layer.<name>".
+            if (!s.text("name", state.name)) return false;
+            if (state.name.empty() || state.name == kAnyStateName)
+                return s.fail("name", "a state needs a name other than \"Any State\"");
+            if (c.findState(state.name) >= 0)
+                return s.fail("name", "state \"" + state.name + "\" is defined twice");
+            state.fullName = std::string(kLayerName) + "." + state.name;
+            // "length": seconds of one play-through at speed 1 (default 1).
+            // "loop": whether the state starts over at its end (default false: it holds its end).
+            // "speed": playback rate (default 1).
+            // "rootMotionSpeed": metres per second the state moves its object forward (default 0).
+            if (!s.number("length", state.length, JsonRecord::optional) ||
+                !s.boolean("loop", state.loop, JsonRecord::optional) ||
+                !s.number("speed", state.speed, JsonRecord::optional) ||
+                !s.number("rootMotionSpeed", state.rootMotionSpeed, JsonRecord::optional))
+                return false;
+            if (!(state.length > 0)) return s.fail("length", "must be above 0");
+            if (state.speed < 0) return s.fail("speed", "must not be negative");
+            // "speedParameter": a float parameter that multiplies "speed".
+            std::string speedParameter;
+            if (!s.text("speedParameter", speedParameter, JsonRecord::optional)) return false;
+            if (!speedParameter.empty()) {
+                state.speedParameter = c.findParameter(speedParameter);
+                if (state.speedParameter < 0 ||
+                    c.parameters_[state.speedParameter].type != AnimatorParameterType::Float)
+                    return s.fail("speedParameter",
+                                  "\"" + speedParameter + "\" is not a float parameter");
             }
-            std::stable_sort(
-                state.events.begin(), state.events.end(),
-                [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+            if (!events(s, state)) return false;
+            c.states_.push_back(std::move(state));
         }
-        controller->states_.push_back(std::move(state));
+        return true;
     }
 
-    // "defaultState": where playback starts (default: the first state).
-    std::string defaultState;
-    if (!r.string(json, "defaultState", "", defaultState, false)) return done();
-    if (!defaultState.empty()) {
-        controller->defaultState_ = controller->findState(defaultState);
-        if (controller->defaultState_ < 0)
-            return r.fail("defaultState", "no state \"" + defaultState + "\""), done();
+    // "events": [{"time": seconds, "function": name, and at most one of "int", "float",
+    // "string" as its argument}].
+    bool events(JsonRecord& s, AnimatorState& state) {
+        const Json* list = s.array("events", JsonRecord::optional);
+        if (!list) return s.ok();
+        for (std::size_t k = 0; k < list->size(); ++k) {
+            JsonRecord e(reader, (*list)[k], s.pathOf(at("events", k)));
+            warnUnknown(e, {"time", "function", "int", "float", "string"});
+            AnimationEvent event;
+            if (!e.number("time", event.time, JsonRecord::optional) ||
+                !e.text("function", event.function))
+                return false;
+            if (event.function.empty()) return e.fail("function", "is empty");
+            if (event.time < 0 || event.time > state.length + 1e-6f)
+                return e.fail("time", "must lie within the state's length");
+            event.time = std::min(event.time, state.length);
+            int arguments = 0;
+            std::int32_t whole = 0;
+            float number = 0;
+            std::string text;
+            if (e.has("int") && e.int32("int", whole)) event.argument = int{whole}, ++arguments;
+            if (e.has("float") && e.number("float", number)) event.argument = number, ++arguments;
+            if (e.has("string") && e.text("string", text))
+                event.argument = std::move(text), ++arguments;
+            if (!e.ok()) return false;
+            if (arguments > 1)
+                return e.fail("", "an event takes at most one of int, float and string");
+            state.events.push_back(std::move(event));
+        }
+        std::stable_sort(
+            state.events.begin(), state.events.end(),
+            [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+        return true;
     }
 
-    // "transitions": checked in file order, "Any State" ones before those of the current state.
-    if (auto tr = json.find("transitions"); tr != json.end()) {
-        if (!tr->is_array()) return r.fail("transitions", "must be an array"), done();
-        for (std::size_t i = 0; i < tr->size(); ++i) {
-            const Json& t = (*tr)[i];
-            std::string where = at("transitions", i);
-            if (!t.is_object()) return r.fail(where, "must be an object"), done();
-            r.warnUnknown(
-                t, where,
-                {"from", "to", "conditions", "exitTime", "offset", "canTransitionToSelf"});
+    bool defaultState(JsonRecord& file) {
+        // "defaultState": where playback starts (default: the first state).
+        std::string name;
+        if (!file.text("defaultState", name, JsonRecord::optional)) return false;
+        if (name.empty()) return true;
+        c.defaultState_ = c.findState(name);
+        if (c.defaultState_ < 0) return file.fail("defaultState", "no state \"" + name + "\"");
+        return true;
+    }
+
+    bool transitions(JsonRecord& file) {
+        // "transitions": checked in file order, "Any State" ones before those of the current
+        // state.
+        const Json* list = file.array("transitions", JsonRecord::optional);
+        if (!list) return file.ok();
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            JsonRecord t(reader, (*list)[i], at("transitions", i));
+            warnUnknown(t,
+                        {"from", "to", "conditions", "exitTime", "offset", "canTransitionToSelf"});
             AnimatorTransition transition;
             std::string from, to;
             // "from": a state or "Any State"; "to": a state.
-            if (!r.string(t, "from", where, from, true) || !r.string(t, "to", where, to, true))
-                return done();
+            if (!t.text("from", from) || !t.text("to", to)) return false;
             if (from != kAnyStateName) {
-                transition.from = controller->findState(from);
-                if (transition.from < 0) return r.fail(where, "no state \"" + from + "\""), done();
+                transition.from = c.findState(from);
+                if (transition.from < 0) return t.fail("from", "no state \"" + from + "\"");
             }
-            transition.to = controller->findState(to);
-            if (transition.to < 0) return r.fail(where, "no state \"" + to + "\""), done();
+            transition.to = c.findState(to);
+            if (transition.to < 0) return t.fail("to", "no state \"" + to + "\"");
             // "exitTime": the normalized time of the source state the transition waits for.
-            if (t.contains("exitTime")) {
+            if (t.has("exitTime")) {
                 transition.hasExitTime = true;
-                if (!r.number(t, "exitTime", where, transition.exitTime)) return done();
-                if (transition.exitTime < 0)
-                    return r.fail(where, "\"exitTime\" must not be negative"), done();
+                if (!t.number("exitTime", transition.exitTime)) return false;
+                if (transition.exitTime < 0) return t.fail("exitTime", "must not be negative");
                 if (transition.from == AnimatorTransition::kAnyState)
-                    return r.fail(where,
-                                  "an \"Any State\" transition cannot wait for an exit time"),
-                           done();
+                    return t.fail("exitTime",
+                                  "an \"Any State\" transition cannot wait for an exit time");
             }
             // "offset": the normalized time the target state starts at (default 0).
             // "canTransitionToSelf": an "Any State" transition may restart its own target.
-            if (!r.number(t, "offset", where, transition.offset) ||
-                !r.boolean(t, "canTransitionToSelf", where, transition.canTransitionToSelf))
-                return done();
+            if (!t.number("offset", transition.offset, JsonRecord::optional) ||
+                !t.boolean("canTransitionToSelf", transition.canTransitionToSelf,
+                           JsonRecord::optional))
+                return false;
             if (transition.offset < 0 || transition.offset > 1)
-                return r.fail(where, "\"offset\" must lie within 0 and 1"), done();
-            // "conditions": [{"parameter": name, "mode": "if" | "ifNot" | "greater" | "less" |
-            // "equals" | "notEqual", "threshold": number}], all of which must hold.
-            if (auto cs = t.find("conditions"); cs != t.end()) {
-                if (!cs->is_array())
-                    return r.fail(where + ".conditions", "must be an array"), done();
-                for (std::size_t k = 0; k < cs->size(); ++k) {
-                    const Json& c = (*cs)[k];
-                    std::string cw = where + "." + at("conditions", k);
-                    if (!c.is_object()) return r.fail(cw, "must be an object"), done();
-                    r.warnUnknown(c, cw, {"parameter", "mode", "threshold"});
-                    TransitionCondition condition;
-                    std::string parameter, mode = "if";
-                    if (!r.string(c, "parameter", cw, parameter, true) ||
-                        !r.string(c, "mode", cw, mode, false) ||
-                        !r.number(c, "threshold", cw, condition.threshold))
-                        return done();
-                    condition.parameter = controller->findParameter(parameter);
-                    if (condition.parameter < 0)
-                        return r.fail(cw, "no parameter \"" + parameter + "\""), done();
-                    if (!parseMode(mode, condition.mode))
-                        return r.fail(cw, "unknown mode \"" + mode + "\""), done();
-                    if (!modeFits(controller->parameters_[condition.parameter].type,
-                                  condition.mode))
-                        return r.fail(cw, "mode \"" + mode + "\" does not fit parameter \"" +
-                                              parameter + "\""),
-                               done();
-                    bool compares = condition.mode != ConditionMode::If &&
-                                    condition.mode != ConditionMode::IfNot;
-                    if (compares && !c.contains("threshold"))
-                        return r.fail(cw, "\"threshold\" is missing"), done();
-                    transition.conditions.push_back(condition);
-                }
-            }
+                return t.fail("offset", "must lie within 0 and 1");
+            if (!conditions(t, transition)) return false;
             if (transition.conditions.empty() && !transition.hasExitTime)
-                return r.fail(where, "a transition needs conditions or an exit time"), done();
-            controller->transitions_.push_back(std::move(transition));
+                return t.fail("", "a transition needs conditions or an exit time");
+            c.transitions_.push_back(std::move(transition));
         }
+        return true;
     }
-    return done();
+
+    // "conditions": [{"parameter": name, "mode": "if" | "ifNot" | "greater" | "less" |
+    // "equals" | "notEqual", "threshold": number}], all of which must hold.
+    bool conditions(JsonRecord& t, AnimatorTransition& transition) {
+        const Json* list = t.array("conditions", JsonRecord::optional);
+        if (!list) return t.ok();
+        for (std::size_t k = 0; k < list->size(); ++k) {
+            JsonRecord r(reader, (*list)[k], t.pathOf(at("conditions", k)));
+            warnUnknown(r, {"parameter", "mode", "threshold"});
+            TransitionCondition condition;
+            std::string parameter, mode = "if";
+            if (!r.text("parameter", parameter) || !r.text("mode", mode, JsonRecord::optional) ||
+                !r.number("threshold", condition.threshold, JsonRecord::optional))
+                return false;
+            condition.parameter = c.findParameter(parameter);
+            if (condition.parameter < 0)
+                return r.fail("parameter", "no parameter \"" + parameter + "\"");
+            if (!parseMode(mode, condition.mode))
+                return r.fail("mode", "unknown mode \"" + mode + "\"");
+            if (!modeFits(c.parameters_[condition.parameter].type, condition.mode))
+                return r.fail("mode",
+                              "\"" + mode + "\" does not fit parameter \"" + parameter + "\"");
+            const bool compares =
+                condition.mode != ConditionMode::If && condition.mode != ConditionMode::IfNot;
+            if (compares && !r.has("threshold")) return r.fail("threshold", "missing");
+            transition.conditions.push_back(condition);
+        }
+        return true;
+    }
+};
+
+LoadResult<std::shared_ptr<const AnimatorController>>
+AnimatorController::fromJson(const JsonDocument& document) {
+    JsonReader reader(document);
+    auto controller = std::make_shared<AnimatorController>();
+    controller->name_ = document.file;
+    JsonRecord file(reader, document.root, "", "a controller object");
+    if (file.ok()) warnUnknown(file, {"parameters", "defaultState", "states", "transitions"});
+    FileReader read{reader, *controller};
+    if (file.ok() && read.parameters(file) && read.states(file) && read.defaultState(file))
+        read.transitions(file);
+    if (!reader.ok()) return reader.failure();
+    return std::shared_ptr<const AnimatorController>(std::move(controller));
+}
+
+LoadResult<std::shared_ptr<const AnimatorController>>
+AnimatorController::fromText(std::string file, std::string text) {
+    auto document = parseJson(std::move(file), std::move(text));
+    if (!document) return LoadFailure{document.error()};
+    return fromJson(document.value());
 }
 
 int AnimatorController::findState(std::string_view name) const {
@@ -366,13 +320,15 @@ std::shared_ptr<const AnimatorController> AnimatorController::load(std::string_v
     if (auto it = loaded.find(path); it != loaded.end()) return it->second;
 
     std::shared_ptr<const AnimatorController> controller;
-    if (auto json = Resources::loadJson(path)) {
-        std::string error;
-        controller = fromJson(*json, path + ".json", error);
-        if (!controller) Log::error("animation: ", error);
+    if (!jsonResourceExists(path)) {
+        Log::error("animation: no controller \"", path, "\" (", jsonResourceFile(path),
+                   " under the content folder)");
+    } else if (auto document = loadJsonResource(path); !document) {
+        Log::error("animation: ", document.error());
+    } else if (auto read = fromJson(document.value()); !read) {
+        Log::error("animation: ", read.error());
     } else {
-        Log::error("animation: no controller \"", path, "\" (", path,
-                   ".json under the content folder)");
+        controller = std::move(read).value();
     }
     // A broken controller is remembered too, so the error is told once, not per enemy.
     loaded.emplace(path, controller);

@@ -19,10 +19,11 @@
 //   }
 
 #include "platform/core/Math.h"
+#include "platform/resources/JsonDocument.h"
+#include "platform/resources/LoadResult.h"
 
 #include <any>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,10 +88,14 @@ public:
     static constexpr std::string_view kLayerName = "Base Layer";
     static constexpr std::string_view kAnyStateName = "Any State";
 
-    // Parses a controller; `source` names the file in messages. Returns null with `error` set
-    // ("Animations/Hero.json: states[2].events[0]: \"time\" is beyond the state's length").
-    static std::shared_ptr<const AnimatorController>
-    fromJson(const nlohmann::json& json, std::string_view source, std::string& error);
+    // Reads a controller from a parsed file; a fault names the place and what is wrong
+    // ("Animations/Hero.json:12:30: states[2].events[0].time: must lie within the state's
+    // length"). The controller's name is the file's.
+    static LoadResult<std::shared_ptr<const AnimatorController>>
+    fromJson(const JsonDocument& document);
+    // The same from the text of a file.
+    static LoadResult<std::shared_ptr<const AnimatorController>> fromText(std::string file,
+                                                                          std::string text);
 
     // The controller at a resource path ("Animations/Hero"; a bare name is looked up under
     // "Animations/"), loaded once and shared. Null, with the error logged, when it is missing or
@@ -110,6 +115,8 @@ public:
     int findParameter(std::string_view name) const;
 
 private:
+    struct FileReader;
+
     std::string name_;
     std::vector<AnimatorParameter> parameters_;
     std::vector<AnimatorState> states_;

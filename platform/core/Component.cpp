@@ -1,10 +1,16 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace engine {
+
+Component::~Component() {
+    for (auto& [index, slot] : indexSlots_)
+        index->remove(slot);
+}
 
 Transform& Component::transform() const {
     return owner_->transform();

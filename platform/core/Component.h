@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -28,13 +29,14 @@ class GameObject;
 class Transform;
 class World;
 class Collider;
+class ComponentIndex;
 
 class Component : public Lifetime {
 public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
-    ~Component() override = default;
+    ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
@@ -98,6 +100,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class ComponentIndex;
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -106,6 +109,8 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     std::size_t slot_ = static_cast<std::size_t>(-1); // place in the world's update list
+    // The world's indexes of component types this one is in, and its place in each.
+    std::vector<std::pair<ComponentIndex*, std::size_t>> indexSlots_;
     std::vector<MessageHandler> messages_;
 };
 

@@ -54,6 +54,9 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
 
     std::unique_ptr<GameObject> self = world_.takeOut(*this);
     if (!self) return;
+    // Only a move of something with components changes the order components are found in (a
+    // new, empty object placed under its parent does not).
+    if (!components_.empty() || !children_.empty()) world_.objectMoved();
     parent_ = parent;
     transform_.parentChanged();
     if (parent) {
@@ -108,6 +111,7 @@ void GameObject::setSiblingIndex(int index) {
     auto self = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
+    if (from != to) world_.objectMoved();
     for (int i = std::min(from, to); i <= std::max(from, to); ++i)
         list[i]->slot_ = static_cast<std::size_t>(i);
 }
@@ -130,6 +134,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    world_.indexComponent(ref);
     world_.componentAdded(ref);
 }
 

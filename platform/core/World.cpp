@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include "platform/core/Assert.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -266,6 +267,9 @@ template <class Fn>
 void World::forEachBehaviour(Fn fn) {
     std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // Components live apart from each other in memory; asking for one a few places ahead
+        // keeps a large scene's frame from waiting on memory at every component.
+        if (i + 32 < n) __builtin_prefetch(behaviours_[i + 32]);
         Component* c = behaviours_[i];
         if (c && c->started_) fn(*c);
     }
@@ -472,6 +476,63 @@ void World::compactBehaviours() {
     behaviours_.erase(it, behaviours_.end());
     for (std::size_t i = 0; i < behaviours_.size(); ++i)
         behaviours_[i]->slot_ = i;
+}
+
+ComponentIndex& World::makeIndex(std::type_index type, ComponentIndex::Cast cast) const {
+    auto& slot = indexes_[type];
+    slot = std::make_unique<ComponentIndex>(cast);
+    // Dynamic types already met are sorted into the indexes again as they next appear.
+    indexesOf_.clear();
+    std::vector<const GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_)
+            if (slot->accepts(*c)) slot->add(*c);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return *slot;
+}
+
+void World::indexComponent(Component& c) {
+    if (indexes_.empty()) return;
+    auto [it, fresh] = indexesOf_.try_emplace(typeid(c));
+    if (fresh)
+        for (auto& [type, index] : indexes_)
+            if (index->accepts(c)) it->second.push_back(index.get());
+    for (ComponentIndex* index : it->second)
+        index->add(c);
+}
+
+void World::refreshIndex(ComponentIndex& index) const {
+    // A component's key is its object's path of places from the root, then 0 and its place on
+    // the object: an object's own components come before its children's.
+    index.refresh(moves_, [](const Component& c, std::vector<std::uint32_t>& key) {
+        const std::size_t start = key.size();
+        const auto& list = c.owner_->components_;
+        std::size_t at = 0;
+        while (at < list.size() && list[at].get() != &c)
+            ++at;
+        key.push_back(static_cast<std::uint32_t>(at));
+        key.push_back(0);
+        for (const GameObject* o = c.owner_; o; o = o->parent_)
+            key.push_back(static_cast<std::uint32_t>(o->slot_ + 1));
+        std::reverse(key.begin() + static_cast<std::ptrdiff_t>(start), key.end());
+    });
+}
+
+bool World::findable(const Component& c, bool includeInactive) const {
+    if (c.destroyed_) return false;
+    for (const GameObject* o = c.owner_; o; o = o->parent_) {
+        if (!includeInactive && !o->activeSelf_) return false;
+        // An object made by hand and never placed is in no list: not part of the scene.
+        const auto& list = o->parent_ ? o->parent_->children_ : roots_;
+        if (o->slot_ >= list.size() || list[o->slot_].get() != o) return false;
+    }
+    return true;
 }
 
 std::size_t World::objectCount() const {

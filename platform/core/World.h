@@ -10,16 +10,19 @@
 // Objects created in a batch (a scene load, a prefab) get onCreate for all of them first and
 // onEnable afterwards, so every component can rely on the others being created.
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Routine.h"
 #include "platform/core/WorldSystem.h"
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -53,18 +56,23 @@ public:
     GameObject* find(std::string_view nameOrPath) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Components of a type (or derived from it) in hierarchy order: roots in order, each
+    // object's components before its children's; inactive objects' only when asked. The first
+    // call for a type makes an index of it that the world keeps up to date, so later calls cost
+    // what they find rather than the size of the scene.
     template <class T>
     T* findComponent(bool includeInactive = false) const {
-        for (auto& r : roots_)
-            if (T* t = r->getComponentInChildren<T>(includeInactive)) return t;
+        const ComponentIndex& index = indexed<T>();
+        for (const auto& e : index.entries())
+            if (findable(*e.component, includeInactive)) return static_cast<T*>(e.typed);
         return nullptr;
     }
     template <class T>
     std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& r : roots_)
-            for (T* t : r->getComponentsInChildren<T>(includeInactive))
-                out.push_back(t);
+        const ComponentIndex& index = indexed<T>();
+        for (const auto& e : index.entries())
+            if (findable(*e.component, includeInactive)) out.push_back(static_cast<T*>(e.typed));
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
@@ -116,6 +124,23 @@ private:
     friend class GameObject;
     friend class Component;
 
+    template <class T>
+    const ComponentIndex& indexed() const {
+        using Type = std::remove_cv_t<T>;
+        auto it = indexes_.find(typeid(Type));
+        ComponentIndex& index =
+            it != indexes_.end() ? *it->second : makeIndex(typeid(Type), [](Component& c) -> void* {
+                return dynamic_cast<Type*>(&c);
+            });
+        refreshIndex(index);
+        return index;
+    }
+    ComponentIndex& makeIndex(std::type_index type, ComponentIndex::Cast cast) const;
+    void refreshIndex(ComponentIndex& index) const;
+    bool findable(const Component& c, bool includeInactive) const;
+    void indexComponent(Component& c);
+    void objectMoved() { ++moves_; }
+
     void attachRoot(std::unique_ptr<GameObject> object);
     // Takes an object out of its parent's list (or the roots), found by its slot.
     std::unique_ptr<GameObject> takeOut(GameObject& object);
@@ -144,6 +169,11 @@ private:
 
     GameTime time_;
     RoutineScheduler routines_;
+    // Declared before the objects, so that it outlives every component it lists.
+    mutable std::unordered_map<std::type_index, std::unique_ptr<ComponentIndex>> indexes_;
+    // For each dynamic type of component met, the indexes it belongs in.
+    mutable std::unordered_map<std::type_index, std::vector<ComponentIndex*>> indexesOf_;
+    std::uint64_t moves_ = 0; // objects moved in the hierarchy: components found in a new order
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> behaviours_; // enabled and active; null slots are compacted
     std::vector<Ref<Component>> startPending_;

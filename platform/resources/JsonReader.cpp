@@ -78,22 +78,6 @@ bool JsonReader::text(const Json& value, std::string_view path, std::string& out
     return true;
 }
 
-int JsonReader::nameIndex(const Json& value, const std::string_view* names, std::size_t count) {
-    if (!value.is_string()) return -1;
-    const std::string& s = value.get_ref<const std::string&>();
-    for (std::size_t i = 0; i < count; ++i)
-        if (names[i] == s) return static_cast<int>(i);
-    return -1;
-}
-
-std::string JsonReader::expectedOneOf(const std::string_view* names, std::size_t count,
-                                      const Json& found) {
-    std::string choices;
-    for (std::size_t i = 0; i < count; ++i)
-        choices.append(i ? ", \"" : "\"").append(names[i]).append("\"");
-    return "expected one of " + choices + ", found " + shown(found);
-}
-
 JsonRecord::JsonRecord(JsonReader& reader, const Json& value, std::string path,
                        std::string_view what)
     : reader_(reader), object_(value.is_object() ? value : emptyObject()), path_(std::move(path)) {

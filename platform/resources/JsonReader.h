@@ -12,14 +12,13 @@
 //   JsonReader reader(document);
 //   JsonRecord item(reader, document.root["swords"][0], "swords[0]");
 //   item.int32("price", sword.price);
-//   item.oneOf("itemCategory", sword.itemCategory, kCategories);
-//   item.noOthers({"price", "itemCategory"});
+//   item.boolean("isQuestItem", sword.isQuestItem);
+//   item.noOthers({"price", "isQuestItem"});
 //   if (!reader.ok()) return reader.failure();
 
 #include "platform/resources/JsonDocument.h"
 #include "platform/resources/LoadResult.h"
 
-#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -54,25 +53,10 @@ public:
     bool number(const nlohmann::json& value, std::string_view path, float& out);
     bool boolean(const nlohmann::json& value, std::string_view path, bool& out);
     bool text(const nlohmann::json& value, std::string_view path, std::string& out);
-    // A name out of `names`; `out` becomes its position in the list.
-    template <class E, std::size_t N>
-    bool oneOf(const nlohmann::json& value, std::string_view path, E& out,
-               const std::array<std::string_view, N>& names) {
-        const int at = nameIndex(value, names.data(), N);
-        if (at < 0) return fail(value, path, expectedOneOf(names.data(), N, value));
-        out = static_cast<E>(at);
-        return true;
-    }
-
     // A value as a message shows it: its JSON, cut short.
     static std::string shown(const nlohmann::json& value);
 
 private:
-    static int nameIndex(const nlohmann::json& value, const std::string_view* names,
-                         std::size_t count);
-    static std::string expectedOneOf(const std::string_view* names, std::size_t count,
-                                     const nlohmann::json& found);
-
     const JsonDocument& document_;
     std::string error_;
 };
@@ -101,12 +85,6 @@ public:
     bool number(std::string_view key, float& out, Need need = required);
     bool boolean(std::string_view key, bool& out, Need need = required);
     bool text(std::string_view key, std::string& out, Need need = required);
-    template <class E, std::size_t N>
-    bool oneOf(std::string_view key, E& out, const std::array<std::string_view, N>& names,
-               Need need = required) {
-        const nlohmann::json* j = field(key, need);
-        return j ? reader_.oneOf(*j, pathOf(key), out, names) : ok();
-    }
     // A member that is itself an object; empty when left out (optional) or wrong.
     std::optional<JsonRecord> record(std::string_view key, Need need = required,
                                      std::string_view what = "an object");

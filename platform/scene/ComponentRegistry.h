@@ -317,8 +317,8 @@ public:
     // A field read by hand, for values that need more than a codec: any function or lambda
     // bool(T&, const Json&, BindContext&, std::string& error).
     template <class Read>
-        requires std::is_invocable_r_v<bool, Read, T&, const Json&, BindContext&, std::string&>
-    ComponentTypeBuilder& field(std::string name, Read read, std::string doc) {
+    requires std::is_invocable_r_v<bool, Read, T&, const Json&, BindContext&, std::string&>
+        ComponentTypeBuilder& field(std::string name, Read read, std::string doc) {
         type_.fields.push_back({std::move(name), std::move(doc),
                                 [read = std::move(read)](Component& c, const Json& j,
                                                          BindContext& ctx, std::string& err) {

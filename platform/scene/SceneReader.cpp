@@ -249,7 +249,7 @@ const KeyRule<ObjectRead> kObjectKeys[] = {
          for (std::size_t i = 0; i < j.size(); ++i)
              if (!readComponent(o.registry, j[i], origin, o.node.components[i], err)) {
                  err.in(j[i]);
-                 err.prefix("[" + std::to_string(i) + "]: ");
+                 err.prefix(std::string(1, '[').append(std::to_string(i)).append("]: "));
                  return false;
              }
          return true;

@@ -1,6 +1,7 @@
 #include "items/ItemDataManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/resources/JsonDocument.h"
 #include "platform/resources/Resources.h"
 #include "platform/system/Application.h"
 #include "tests/support/LogCapture.h"
@@ -43,6 +44,11 @@ json validDataBase() {
     return json{{"swords", json::array({validItem(0), validItem(1)})},
                 {"artifactes", json::array({validItem(0, "ARTIFACTE")})},
                 {"relic", json::array()}};
+}
+
+// The database as a file would hold it, so faults carry their line and column.
+engine::LoadResult<std::shared_ptr<ItemDataBase>> fromJson(const json& j) {
+    return ItemDataBase::FromJson(engine::parseJson("ItemData.json", j.dump(2)).value());
 }
 
 class ContentRoot : public ::testing::Test {
@@ -123,9 +129,9 @@ TEST(ItemDataBase, ReadsEveryField) {
                                {"bonus", "accurcy"},
                                {"bonusValue", -5},
                                {"mageDamage", 25}});
-    std::string error;
-    auto db = ItemDataBase::FromJson(j, error);
-    ASSERT_TRUE(db) << error;
+    auto read = fromJson(j);
+    ASSERT_TRUE(read) << read.error();
+    const auto& db = read.value();
     const Item& a = *db->artifactes[0];
     EXPECT_EQ(a.itemType, ItemType::ARTIFACTE);
     EXPECT_EQ(a.itemCategory, ItemCategory::relic);
@@ -153,14 +159,14 @@ TEST(ItemDataBase, FaultsNameTheEntry) {
     };
     const Case cases[] = {
         {"not an object", [](json& j) { j = json::array(); }, "expected an object"},
-        {"unknown list", [](json& j) { j["relics"] = json::array(); }, "relics: unknown list"},
-        {"missing list", [](json& j) { j.erase("relic"); }, "relic: missing list"},
+        {"unknown list", [](json& j) { j["relics"] = json::array(); }, "relics: unknown field"},
+        {"missing list", [](json& j) { j.erase("relic"); }, "relic: missing"},
         {"missing field", [](json& j) { j["swords"][1].erase("damageMax"); },
          "swords[1].damageMax: missing"},
         {"wrong type", [](json& j) { j["swords"][0]["damageMin"] = "7"; },
          "swords[0].damageMin: expected a whole number, found \"7\""},
         {"out of range", [](json& j) { j["swords"][0]["price"] = 3000000000LL; },
-         "swords[0].price: out of range"},
+         "swords[0].price: out of the 32-bit range"},
         {"bad enumeration", [](json& j) { j["artifactes"][0]["bonus"] = "health"; },
          "artifactes[0].bonus: expected one of"},
         {"enumeration number it lacks", [](json& j) { j["swords"][0]["swordMageType"] = 99; },
@@ -185,9 +191,10 @@ TEST(ItemDataBase, FaultsNameTheEntry) {
         SCOPED_TRACE(c.what);
         json j = validDataBase();
         c.edit(j);
-        std::string error;
-        EXPECT_FALSE(ItemDataBase::FromJson(j, error));
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        auto read = fromJson(j);
+        ASSERT_FALSE(read);
+        EXPECT_NE(read.error().find(c.message), std::string::npos) << read.error();
+        EXPECT_EQ(read.error().rfind("ItemData.json:", 0), 0u) << read.error();
     }
 }
 
@@ -196,9 +203,9 @@ TEST(ItemDataBase, EnumerationsReadByNameOrByTheirNumber) {
     j["artifactes"][0]["bonus"] = 5;
     j["swords"][0]["swordMageType"] = "ice";
     j["swords"][0]["itemCategory"] = 2;
-    std::string error;
-    auto db = ItemDataBase::FromJson(j, error);
-    ASSERT_TRUE(db) << error;
+    auto read = fromJson(j);
+    ASSERT_TRUE(read) << read.error();
+    const auto& db = read.value();
     EXPECT_EQ(db->artifactes[0]->bonus, Bonus::helth);
     EXPECT_EQ(db->swords[0]->swordMageType, TypeDamageMage::ice);
     EXPECT_EQ(db->swords[0]->itemCategory, ItemCategory::relic);
@@ -220,15 +227,24 @@ TEST_F(ContentRoot, MissingDataBaseIsAnErrorAndStopsTheGame) {
 TEST_F(ContentRoot, BrokenDataBaseNamesTheFileAndEntry) {
     json j = validDataBase();
     j["artifactes"][0]["bonusValue"] = true;
-    contentWith(j.dump());
+    contentWith(j.dump(2));
     std::string error;
     EXPECT_FALSE(ItemDataManager::Load(&error));
     EXPECT_FALSE(ItemDataManager::itemDataBase);
-    EXPECT_NE(error.find("ItemData.json: artifactes[0].bonusValue"), std::string::npos) << error;
+    EXPECT_NE(error.find("DataBase/Items/ItemData.json:6:21: artifactes[0].bonusValue: expected a "
+                         "whole number, found true"),
+              std::string::npos)
+        << error;
 
     contentWith("{ \"swords\": [ ");
     EXPECT_FALSE(ItemDataManager::Load(&error));
-    EXPECT_NE(error.find("ItemData.json: not valid JSON"), std::string::npos) << error;
+    EXPECT_NE(error.find("DataBase/Items/ItemData.json:1:15: syntax error"), std::string::npos)
+        << error;
+
+    contentWith("{ \"swords\": [\n  { \"price\": 1e999 } ] }");
+    EXPECT_FALSE(ItemDataManager::Load(&error));
+    EXPECT_NE(error.find("DataBase/Items/ItemData.json:2:14: number overflow"), std::string::npos)
+        << error;
 }
 
 TEST_F(ContentRoot, LoadsOnceAndKeepsTheRecords) {

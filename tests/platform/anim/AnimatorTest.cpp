@@ -10,6 +10,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "tests/support/LogCapture.h"
 
+#include <cctype>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -21,10 +22,9 @@ using testsupport::LogCapture;
 namespace {
 
 std::shared_ptr<const AnimatorController> controllerFrom(const char* text) {
-    std::string error;
-    auto c = AnimatorController::fromJson(nlohmann::json::parse(text), "test", error);
-    EXPECT_TRUE(c) << error;
-    return c;
+    auto c = AnimatorController::fromText("test", text);
+    EXPECT_TRUE(c) << c.error();
+    return c ? c.value() : nullptr;
 }
 
 // Writes down every event it receives: "Name:argument@normalizedTime".
@@ -407,28 +407,30 @@ TEST(AnimatorControllerFile, BrokenControllersNameThePlace) {
     };
     const Case cases[] = {
         {R"({"states": []})", "states: must be a non-empty array"},
-        {R"({"states": [{"name": "a", "length": 0}]})", "states[0]: \"length\" must be above 0"},
+        {R"({"states": [{"name": "a", "length": 0}]})", "states[0].length: must be above 0"},
         {R"({"states": [{"name": "a", "length": 1, "events": [{"time": 2, "function": "F"}]}]})",
-         "states[0].events[0]: \"time\" must lie within"},
+         "states[0].events[0].time: must lie within"},
         {R"({"states": [{"name": "a", "events": [{"time": 0, "function": "F", "int": 1, "string": "x"}]}]})",
          "at most one"},
         {R"({"states": [{"name": "a"}], "transitions": [{"from": "a", "to": "b", "exitTime": 1}]})",
-         "transitions[0]: no state \"b\""},
+         "transitions[0].to: no state \"b\""},
         {R"({"parameters": [{"name": "run", "type": "bool"}], "states": [{"name": "a"}],
              "transitions": [{"from": "a", "to": "a",
                               "conditions": [{"parameter": "run", "mode": "greater", "threshold": 1}]}]})",
-         "transitions[0].conditions[0]: mode \"greater\" does not fit parameter \"run\""},
+         "transitions[0].conditions[0].mode: \"greater\" does not fit parameter \"run\""},
         {R"({"states": [{"name": "a"}], "transitions": [{"from": "Any State", "to": "a"}]})",
          "needs conditions or an exit time"},
         {R"({"states": [{"name": "a"}], "defaultState": "b"})", "defaultState: no state \"b\""},
     };
     for (const auto& c : cases) {
-        std::string error;
-        auto controller = AnimatorController::fromJson(nlohmann::json::parse(c.json),
-                                                       "Animations/Broken.json", error);
-        EXPECT_FALSE(controller) << c.json;
+        auto controller = AnimatorController::fromText("Animations/Broken.json", c.json);
+        ASSERT_FALSE(controller) << c.json;
+        const std::string& error = controller.error();
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
-        EXPECT_EQ(error.rfind("Animations/Broken.json: ", 0), 0u) << error;
+        const std::string file = "Animations/Broken.json:";
+        EXPECT_EQ(error.rfind(file, 0), 0u) << error;
+        EXPECT_TRUE(error.size() > file.size() && std::isdigit(error[file.size()]))
+            << "the line of the fault: " << error;
     }
 }
 

@@ -29,11 +29,9 @@ protected:
         GameObject& hero = object("hero", {0, 0.1f, 0});
         hero.transform().setRotation(Quat::euler(0, yaw, 0));
         if (withBody) hero.addComponent<CharacterBody>().center = {0, 1, 0};
-        std::string error;
-        auto controller =
-            AnimatorController::fromJson(nlohmann::json::parse(kRunner), "runner", error);
-        EXPECT_TRUE(controller) << error;
-        hero.addComponent<Animator>().setController(controller);
+        auto controller = AnimatorController::fromText("runner", kRunner);
+        EXPECT_TRUE(controller) << controller.error();
+        hero.addComponent<Animator>().setController(controller ? controller.value() : nullptr);
         world.endBatch();
         if (withBody) {
             EXPECT_TRUE(hero.getComponent<CharacterBody>()->snapToGround(1));
