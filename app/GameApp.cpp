@@ -3,6 +3,7 @@
 #include "app/EngineSetup.h"
 #include "app/ShowcaseHero.h"
 #include "app/WindowedRunner.h"
+#include "dungeon/DungeonComponents.h"
 #include "hero/HeroInformation.h"
 #include "items/ItemDataManager.h"
 #include "platform/core/Log.h"
@@ -46,6 +47,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registerItemComponents(registry);
     registerHeroComponents(registry);
     registerShellComponents(registry);
+    registerDungeonComponents(registry);
     // The showcase room stands at build index 0 until the game's loading scene does.
     registerShowcaseComponents(registry);
 }

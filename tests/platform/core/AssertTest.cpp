@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -28,15 +29,9 @@ protected:
     void SetUp() override {
         Failures::list().clear();
         previous_ = setAssertHandler(&Failures::record);
-        Log::setSink([this](LogLevel level, std::string_view line) {
-            if (level >= LogLevel::error) errors_.emplace_back(line);
-        });
     }
-    void TearDown() override {
-        setAssertHandler(previous_);
-        Log::setSink({});
-    }
-    std::vector<std::string> errors_;
+    void TearDown() override { setAssertHandler(previous_); }
+    testsupport::LogCapture errors_{LogLevel::error};
 
 private:
     AssertHandler previous_ = nullptr;
@@ -99,8 +94,9 @@ TEST_F(RecordedChecks, StartChainThatKeepsGrowingIsReportedAndGoesOnNextFrame) {
     EXPECT_EQ(started, 64);
     ASSERT_EQ(Failures::list().size(), 1u);
     EXPECT_NE(Failures::list()[0].find("keep enabling new components"), std::string::npos);
-    ASSERT_FALSE(errors_.empty());
-    EXPECT_NE(errors_[0].find("start chain still growing after 64 rounds"), std::string::npos);
+    ASSERT_FALSE(errors_.lines.empty());
+    EXPECT_NE(errors_.lines[0].text.find("start chain still growing after 64 rounds"),
+              std::string::npos);
     // What waited is started in the next frame, not dropped.
     world.step(0.001f);
     EXPECT_EQ(started, 128);

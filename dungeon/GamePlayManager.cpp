@@ -1,0 +1,130 @@
+#include "dungeon/GamePlayManager.h"
+
+#include "dungeon/SetEnemyRoom.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/World.h"
+#include "platform/storage/StoredSettings.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "shell/GameController.h"
+
+#include <algorithm>
+
+engine::Ref<engine::Slider> GamePlayManager::sliderStatic;
+Level GamePlayManager::level;
+std::int32_t GamePlayManager::archers = 0;
+std::int32_t GamePlayManager::monsteres = 0;
+std::int32_t GamePlayManager::lich = 0;
+std::int32_t GamePlayManager::boss = 0;
+std::int32_t GamePlayManager::demon = 0;
+std::int32_t GamePlayManager::leftEnemiesForDoor = 0;
+std::int32_t GamePlayManager::leftEnemiesArena = 0;
+std::int32_t GamePlayManager::waveOfArena = 0;
+std::int32_t GamePlayManager::checkAreneEnemys = 0;
+std::int32_t GamePlayManager::enemysOfWave = 0;
+bool GamePlayManager::isLevel = false;
+bool GamePlayManager::inside = false;
+bool GamePlayManager::canResurection = false;
+bool GamePlayManager::inTeleport = false;
+engine::Ref<engine::GameObject> GamePlayManager::npcIndicator;
+engine::Ref<engine::GameObject> GamePlayManager::staticNpcObject;
+std::int32_t GamePlayManager::countDoor = 0;
+bool GamePlayManager::isDoorOpen = false;
+bool GamePlayManager::isBerserk = false;
+
+namespace {
+// The dungeon state is shared by every scene of a run; only a fresh start (a test) clears it.
+const engine::StaticReset dungeonStatics{"GamePlayManager", engine::StaticScope::program,
+                                         &GamePlayManager::ResetStatics};
+
+// The slider glides rather than jumps, so the player sees a blow or a kill land.
+constexpr float kSliderSeconds = 0.5f;
+// The NPC's child that marks a quest to take or to hand in.
+constexpr std::size_t kIndicatorChild = 4;
+} // namespace
+
+void GamePlayManager::onCreate() {
+    gameController = gameObject().getComponent<GameController>();
+    staticNpcObject = npcObject;
+    sliderStatic = slider;
+    SetBossSlider(false, 0);
+    npcIndicator.reset();
+    if (engine::GameObject* n = npc.get()) {
+        npcIndicator = n->child(kIndicatorChild);
+        if (!npcIndicator)
+            engine::Log::warning("dungeon: the NPC \"", n->name(), "\" has ", n->childCount(),
+                                 " children; its quest indicator is child ", kIndicatorChild);
+    }
+    Ini();
+}
+
+void GamePlayManager::onEnable() {
+    SetEnemyRoom::BossSlider.subscribe(this, &GamePlayManager::SetBossSlider);
+}
+
+void GamePlayManager::onDisable() {
+    SetEnemyRoom::BossSlider.unsubscribe(this, &GamePlayManager::SetBossSlider);
+}
+
+void GamePlayManager::Ini() {
+    level = Level{};
+    leftEnemiesForDoor = 10;
+    isLevel = false;
+    canResurection = true;
+    inTeleport = false;
+    SetNpcIndicator();
+}
+
+void GamePlayManager::SetNpcIndicator() {
+    const engine::StoredSettings& store = engine::StoredSettings::current();
+    const int quest = store.getInt("QUEST_COUNT");
+    const bool shown = quest == 0 || store.getInt("QUEST_" + std::to_string(quest)) == 2;
+    if (engine::GameObject* indicator = npcIndicator.get()) indicator->setActive(shown);
+}
+
+engine::Routine GamePlayManager::UpdateValue(float value) {
+    // The slider is looked up at every step: a sequence outlives nothing it does not hold, and
+    // one whose slider has gone ends quietly.
+    engine::Slider* s = sliderStatic.get();
+    if (!s) co_return;
+    const float start = s->value();
+    float elapsed = 0;
+    while (elapsed < kSliderSeconds) {
+        s = sliderStatic.get();
+        if (!s) co_return;
+        elapsed += s->gameObject().world().time().deltaTime;
+        const float t = std::clamp(elapsed / kSliderSeconds, 0.0f, 1.0f);
+        s->setValue(start + (value - start) * t);
+        co_await engine::WaitFrame{};
+    }
+    if (engine::Slider* last = sliderStatic.get()) last->setValue(value);
+}
+
+void GamePlayManager::SetBossSlider(bool on, int i) {
+    if (engine::Slider* s = slider.get()) s->gameObject().setActive(on);
+    float target = 0;
+    if (on) {
+        if (i >= 0 && static_cast<std::size_t>(i) < sliderIcons.size()) {
+            if (engine::Image* icon = sliderIcon.get())
+                icon->sprite = sliderIcons[static_cast<std::size_t>(i)];
+        } else {
+            engine::Log::warning("dungeon: no slider icon at position ", i, " of ",
+                                 sliderIcons.size());
+        }
+        target = 1;
+    }
+    startRoutine(UpdateValue(target));
+}
+
+void GamePlayManager::ResetStatics() {
+    sliderStatic.reset();
+    level = Level{};
+    archers = monsteres = lich = boss = demon = 0;
+    leftEnemiesForDoor = leftEnemiesArena = waveOfArena = checkAreneEnemys = enemysOfWave = 0;
+    isLevel = inside = canResurection = inTeleport = false;
+    npcIndicator.reset();
+    staticNpcObject.reset();
+    countDoor = 0;
+    isDoorOpen = isBerserk = false;
+}
