@@ -39,18 +39,26 @@ void BM_GetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_GetInt);
 
+// Each save point stores a record that differs from the last one in a few places (gold,
+// experience, a new item), so every write has pages to change; a record written twice over
+// unchanged would let SQLite skip the work and read too low.
 void BM_SaveHeroRecord(benchmark::State& state) {
     auto store = engine::StoredSettings::open(benchFile());
     std::string record(static_cast<std::size_t>(state.range(0)), 'A');
+    std::uint32_t save = 0;
     for (auto _ : state) {
-        record[0] = static_cast<char>('A' + state.iterations() % 26);
+        ++save;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::size_t at = (save * 2654435761u + k * record.size() / 4) % record.size();
+            record[at] = static_cast<char>('A' + (save + k) % 26);
+        }
         store->setString("GameSave", record);
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
     store.reset();
     cleanUp();
 }
-BENCHMARK(BM_SaveHeroRecord)->Arg(4 << 10)->Arg(64 << 10);
+BENCHMARK(BM_SaveHeroRecord)->Arg(2 << 10)->Arg(4 << 10)->Arg(64 << 10);
 
 void BM_LoadHeroRecord(benchmark::State& state) {
     auto store = engine::StoredSettings::open(benchFile());
@@ -60,6 +68,6 @@ void BM_LoadHeroRecord(benchmark::State& state) {
     store.reset();
     cleanUp();
 }
-BENCHMARK(BM_LoadHeroRecord)->Arg(4 << 10)->Arg(64 << 10);
+BENCHMARK(BM_LoadHeroRecord)->Arg(2 << 10)->Arg(4 << 10)->Arg(64 << 10);
 
 } // namespace

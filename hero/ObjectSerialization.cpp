@@ -1,6 +1,7 @@
 #include "hero/ObjectSerialization.h"
 
 #include "hero/HeroFields.h"
+#include "hero/HeroRecordCodec.h"
 #include "platform/core/Log.h"
 #include "platform/serial/Base64.h"
 #include "platform/serial/Nrbf.h"
@@ -455,10 +456,20 @@ ObjectSerialization::LoadResult failure(std::string message) {
     return {nullptr, std::move(message)};
 }
 
+ObjectSerialization::LoadResult completed(std::shared_ptr<PlayerClass> p, bool missingList) {
+    if (missingList) {
+        // A record without its list would leave the upgrade panel nothing to show.
+        engine::Log::warning("save: the stored hero has no characterList; rebuilt from the "
+                             "named characteristics");
+        p->CreateCharacteristicList();
+    }
+    return {std::move(p), {}};
+}
+
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> ObjectSerialization::ToBytes(const PlayerClass& obj,
-                                                                      std::string* error) {
+std::optional<std::vector<std::uint8_t>>
+ObjectSerialization::ToBytesThroughGraph(const PlayerClass& obj, std::string* error) {
     GraphBuilder builder;
     auto bytes = nrbf::Writer::write(builder.build(obj));
     if (!bytes) {
@@ -468,33 +479,49 @@ std::optional<std::vector<std::uint8_t>> ObjectSerialization::ToBytes(const Play
     return std::move(bytes).value();
 }
 
-std::optional<std::string> ObjectSerialization::ToText(const PlayerClass& obj, std::string* error) {
-    auto bytes = ToBytes(obj, error);
-    if (!bytes) return std::nullopt;
-    return engine::base64::encode(*bytes);
-}
-
 ObjectSerialization::LoadResult
-ObjectSerialization::FromBytes(std::span<const std::uint8_t> bytes) {
+ObjectSerialization::FromBytesThroughGraph(std::span<const std::uint8_t> bytes) {
     auto graph = nrbf::Reader::read(bytes, nrbf::Limits{}, allowed());
     if (!graph) return failure(graph.error().describe());
     HeroReader reader;
     std::shared_ptr<PlayerClass> p = reader.read(graph.value().root);
     if (!p) return failure(reader.error);
-    if (reader.missingList_) {
-        // A record without its list would leave the upgrade panel nothing to show.
-        engine::Log::warning("save: the stored hero has no characterList; rebuilt from the "
-                             "named characteristics");
-        p->CreateCharacteristicList();
+    return completed(std::move(p), reader.missingList_);
+}
+
+std::optional<std::vector<std::uint8_t>> ObjectSerialization::ToBytes(const PlayerClass& obj,
+                                                                      std::string* error) {
+    std::vector<std::uint8_t> bytes;
+    if (heroRecord::write(obj, bytes)) return bytes;
+    return ToBytesThroughGraph(obj, error);
+}
+
+std::optional<std::string> ObjectSerialization::ToText(const PlayerClass& obj, std::string* error) {
+    // One buffer for the bytes, kept from save to save.
+    thread_local std::vector<std::uint8_t> bytes;
+    std::string text;
+    if (heroRecord::write(obj, bytes)) {
+        engine::base64::encodeInto(bytes, text);
+        return text;
     }
-    return {std::move(p), {}};
+    auto general = ToBytesThroughGraph(obj, error);
+    if (!general) return std::nullopt;
+    engine::base64::encodeInto(*general, text);
+    return text;
+}
+
+ObjectSerialization::LoadResult
+ObjectSerialization::FromBytes(std::span<const std::uint8_t> bytes) {
+    heroRecord::ReadResult direct = heroRecord::read(bytes);
+    if (direct.player) return completed(std::move(direct.player), direct.missingCharacterList);
+    return FromBytesThroughGraph(bytes);
 }
 
 ObjectSerialization::LoadResult ObjectSerialization::FromText(std::string_view base64) {
+    thread_local std::vector<std::uint8_t> bytes;
     std::string why;
-    auto bytes = engine::base64::decode(base64, &why);
-    if (!bytes) return failure("not Base64 text: " + why);
-    return FromBytes(*bytes);
+    if (!engine::base64::decodeInto(base64, bytes, &why)) return failure("not Base64 text: " + why);
+    return FromBytes(bytes);
 }
 
 bool ObjectSerialization::Save(std::string_view saveTag, const PlayerClass& obj) {
@@ -521,6 +548,10 @@ ObjectSerialization::LoadResult ObjectSerialization::Load(std::string_view saveT
     if (!store.hasKey(saveTag))
         return failure("nothing is stored under \"" + std::string(saveTag) + "\"");
     LoadResult result = FromText(store.getString(saveTag));
-    if (!result) result.error = "\"" + std::string(saveTag) + "\": " + result.error;
+    if (!result) {
+        std::string message = "\"";
+        message.append(saveTag).append("\": ").append(result.error);
+        result.error = std::move(message);
+    }
     return result;
 }

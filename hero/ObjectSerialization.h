@@ -44,4 +44,11 @@ public:
     static std::optional<std::string> ToText(const PlayerClass& obj, std::string* error = nullptr);
     static LoadResult FromBytes(std::span<const std::uint8_t> bytes);
     static LoadResult FromText(std::string_view base64);
+
+    // The same through the general object graph. The steps above write and read the record
+    // directly (HeroRecordCodec) and give exactly the same result; a stream the direct reader
+    // does not know goes this way, and tests hold the two side by side.
+    static std::optional<std::vector<std::uint8_t>>
+    ToBytesThroughGraph(const PlayerClass& obj, std::string* error = nullptr);
+    static LoadResult FromBytesThroughGraph(std::span<const std::uint8_t> bytes);
 };

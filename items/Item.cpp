@@ -15,5 +15,8 @@ const std::string& Item::Name(int languageIndex) const {
 }
 
 std::string Item::BonusText(bool percent) const {
-    return "+" + std::to_string(bonusValue) + (percent ? "%" : "");
+    std::string text = "+";
+    text += std::to_string(bonusValue);
+    if (percent) text += '%';
+    return text;
 }

@@ -380,7 +380,8 @@ void Renderer::drawMeshes(World& world, const Mat4& viewProj, Vec3 eye) {
     litShader_.set("uTex", 0);
     litShader_.set("uPointCount", static_cast<int>(points.size()));
     for (std::size_t i = 0; i < points.size(); ++i) {
-        std::string at = "[" + std::to_string(i) + "]";
+        std::string at = "[";
+        at.append(std::to_string(i)).append("]");
         const Point& p = points[i];
         glUniform4f(litShader_.location(("uPointPos" + at).c_str()), p.position.x, p.position.y,
                     p.position.z, p.range);

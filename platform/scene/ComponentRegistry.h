@@ -134,9 +134,13 @@ inline bool readFloats(const Json& j, float* out, std::size_t n, std::size_t min
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return err = "expected numbers in the array", false;
         const double value = j[i].get<double>();
-        if (std::abs(value) > std::numeric_limits<float>::max())
-            return err = "[" + std::to_string(i) + "]: the number is too large for the field",
-                   false;
+        if (std::abs(value) > std::numeric_limits<float>::max()) {
+            std::string message = "[";
+            message += std::to_string(i);
+            message += "]: the number is too large for the field";
+            err = std::move(message);
+            return false;
+        }
         out[i] = static_cast<float>(value);
     }
     return true;

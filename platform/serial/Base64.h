@@ -15,9 +15,15 @@
 namespace engine::base64 {
 
 std::string encode(std::span<const std::uint8_t> bytes);
+// The same into `out`, replacing what it held: a buffer kept from one save to the next is not
+// allocated again.
+void encodeInto(std::span<const std::uint8_t> bytes, std::string& out);
 
 // The decoded bytes, or nullopt with a message naming the offending position in `error`.
 std::optional<std::vector<std::uint8_t>> decode(std::string_view text,
                                                 std::string* error = nullptr);
+// The same into `out` (emptied on an error).
+bool decodeInto(std::string_view text, std::vector<std::uint8_t>& out,
+                std::string* error = nullptr);
 
 } // namespace engine::base64

@@ -467,4 +467,8 @@ bool validUtf8(std::string_view text) {
 }
 
 } // namespace format
+
+bool validUtf8(std::string_view text) {
+    return format::validUtf8(text);
+}
 } // namespace engine::nrbf

@@ -400,4 +400,8 @@ public:
     static Result<std::vector<std::uint8_t>> write(const Graph& graph) { return write(graph.root); }
 };
 
+// True when `text` is well-formed UTF-8, as every string in a stream must be (no overlong forms,
+// no surrogates, nothing above U+10FFFF); for codecs that write or read a known shape directly.
+bool validUtf8(std::string_view text);
+
 } // namespace engine::nrbf

@@ -59,7 +59,7 @@ TEST(Assert, FailedCheckStopsWithConditionMessageAndPlace) {
 
 TEST(Assert, PassedCheckDoesNothingAndFormatsNothing) {
     int formatted = 0;
-    auto counted = [&] {
+    [[maybe_unused]] auto counted = [&] { // unused where assertions are compiled out
         ++formatted;
         return "x";
     };

@@ -55,7 +55,8 @@ TEST_F(QueryTest, QueriesIgnoreTheLayerMatrix) {
 
 TEST_F(QueryTest, OrderStaysTheSameWhenCollidersRejoinInAnotherOrder) {
     for (int i = 0; i < 6; ++i)
-        sphere("s" + std::to_string(i), {float(i % 2), 0, 0}, 0.6f); // all hold the centre
+        sphere(std::string("s").append(std::to_string(i)), {float(i % 2), 0, 0},
+               0.6f); // all hold the centre
     step();
     auto first = names(physics.overlapSphere({0.5f, 0, 0}, 1));
     ASSERT_EQ(first.size(), 6u);

@@ -132,7 +132,7 @@ private:
             if (seen) return line(path, "same as" + id);
             std::string dims;
             for (std::size_t d = 0; d < a.lengths.size(); ++d)
-                dims += (d ? "," : "") + std::to_string(a.lengths[d]);
+                dims.append(d ? "," : "").append(std::to_string(a.lengths[d]));
             line(path, elementName(a.elementType) + "[" + dims + "]" + id);
             for (std::size_t i = 0; i < a.elements.size(); ++i)
                 value(path + "[" + std::to_string(i) + "]", a.elements[i]);
