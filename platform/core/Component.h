@@ -16,9 +16,12 @@
 #include "platform/core/Routine.h"
 
 #include <any>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -67,6 +70,27 @@ public:
     virtual void onParticleCollision(GameObject& /*other*/) {}
     virtual void onParticleSystemStopped() {}
 
+    // The per-frame hooks a component type overrides: the world calls only those, so a scene
+    // full of components that only update pays nothing for their empty lateUpdate and
+    // fixedUpdate. A type whose override it cannot see (declared private) counts as overriding.
+    enum Hook : std::uint8_t { updateHook = 0, lateUpdateHook = 1, fixedUpdateHook = 2 };
+    static constexpr int kHooks = 3;
+    static constexpr std::uint8_t kAllHooks = 0b111;
+    template <class T>
+    static constexpr std::uint8_t hooksOf() {
+        return (overridesUpdate<T>() ? 1u << updateHook : 0u) |
+               (overridesLateUpdate<T>() ? 1u << lateUpdateHook : 0u) |
+               (overridesFixedUpdate<T>() ? 1u << fixedUpdateHook : 0u);
+    }
+    // Makes a component of type T that the world calls only on the hooks T overrides (scene
+    // files and prefabs create components through this).
+    template <class T>
+    static std::unique_ptr<Component> make() {
+        auto c = std::make_unique<T>();
+        c->hooks_ = hooksOf<T>();
+        return c;
+    }
+
     // Operations that messages by name reach (see GameObject::sendMessage).
     const std::vector<MessageHandler>& messageHandlers() const { return messages_; }
 
@@ -102,6 +126,31 @@ private:
     friend class World;
     friend class ComponentIndex;
 
+    // A hook T (or a class between it and Component) declares has a member pointer of that
+    // class's type; one nobody overrides is still Component's.
+    using Hook0 = void (Component::*)();
+    template <class T>
+    static constexpr bool overridesUpdate() {
+        if constexpr (requires { &T::update; })
+            return !std::is_same_v<decltype(&T::update), Hook0>;
+        else
+            return true;
+    }
+    template <class T>
+    static constexpr bool overridesLateUpdate() {
+        if constexpr (requires { &T::lateUpdate; })
+            return !std::is_same_v<decltype(&T::lateUpdate), Hook0>;
+        else
+            return true;
+    }
+    template <class T>
+    static constexpr bool overridesFixedUpdate() {
+        if constexpr (requires { &T::fixedUpdate; })
+            return !std::is_same_v<decltype(&T::fixedUpdate), Hook0>;
+        else
+            return true;
+    }
+
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
@@ -109,6 +158,9 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     std::size_t slot_ = static_cast<std::size_t>(-1); // place in the world's update list
+    std::uint8_t hooks_ = kAllHooks; // of updateHook, lateUpdateHook, fixedUpdateHook
+    std::size_t hookSlots_[kHooks] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
+                                      static_cast<std::size_t>(-1)}; // places in the hook lists
     // The world's indexes of component types this one is in, and its place in each.
     std::vector<std::pair<ComponentIndex*, std::size_t>> indexSlots_;
     std::vector<MessageHandler> messages_;

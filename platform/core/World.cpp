@@ -228,15 +228,12 @@ void World::refreshEnabled(Component& c) {
         c.created_ && c.enabled_ && !c.destroyed_ && !tearingDown_ && c.owner_->activeInHierarchy();
     if (want && !c.enabledCalled_) {
         c.enabledCalled_ = true;
-        c.slot_ = behaviours_.size();
-        behaviours_.push_back(&c);
+        enlist(c);
         if (!c.started_) startPending_.emplace_back(c);
         c.onEnable();
     } else if (!want && c.enabledCalled_) {
         c.enabledCalled_ = false;
-        if (c.slot_ != kNoSlot && c.slot_ < behaviours_.size() && behaviours_[c.slot_] == &c)
-            behaviours_[c.slot_] = nullptr;
-        c.slot_ = kNoSlot;
+        delist(c);
         c.onDisable();
     }
 }
@@ -263,14 +260,38 @@ void World::hierarchyActivationChanged(GameObject& object, bool nowActive) {
     }
 }
 
+void World::enlist(Component& c) {
+    c.slot_ = behaviours_.size();
+    behaviours_.push_back(&c);
+    for (int h = 0; h < Component::kHooks; ++h) {
+        if (!(c.hooks_ & (1u << h))) continue;
+        c.hookSlots_[h] = hookLists_[h].size();
+        hookLists_[h].push_back(&c);
+    }
+}
+
+void World::delist(Component& c) {
+    auto take = [&](std::vector<Component*>& list, std::size_t& slot) {
+        if (slot < list.size() && list[slot] == &c) {
+            list[slot] = nullptr;
+            delisted_ = true;
+        }
+        slot = kNoSlot;
+    };
+    take(behaviours_, c.slot_);
+    for (int h = 0; h < Component::kHooks; ++h)
+        take(hookLists_[h], c.hookSlots_[h]);
+}
+
 template <class Fn>
-void World::forEachBehaviour(Fn fn) {
-    std::size_t n = behaviours_.size();
+void World::forEachWithHook(Component::Hook hook, Fn fn) {
+    const std::vector<Component*>& list = hookLists_[hook];
+    std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // Components live apart from each other in memory; asking for one a few places ahead
+        // Components live apart from each other in memory; asking for one some places ahead
         // keeps a large scene's frame from waiting on memory at every component.
-        if (i + 32 < n) __builtin_prefetch(behaviours_[i + 32]);
-        Component* c = behaviours_[i];
+        if (i + 16 < n) __builtin_prefetch(list[i + 16]);
+        Component* c = list[i];
         if (c && c->started_) fn(*c);
     }
 }
@@ -323,7 +344,7 @@ void World::step(float dt) {
             fixedAccumulator_ -= time_.fixedDeltaTime;
             time_.fixedTime += time_.fixedDeltaTime;
             time_.time = time_.fixedTime;
-            forEachBehaviour([](Component& c) { c.fixedUpdate(); });
+            forEachWithHook(Component::fixedUpdateHook, [](Component& c) { c.fixedUpdate(); });
             for (auto& s : systems_)
                 s->fixedStep(*this, time_.fixedDeltaTime);
             // What a step switched on (a trigger waking a room's enemies) starts before the next
@@ -334,11 +355,11 @@ void World::step(float dt) {
         time_.deltaTime = delta;
     }
 
-    forEachBehaviour([](Component& c) { c.update(); });
+    forEachWithHook(Component::updateHook, [](Component& c) { c.update(); });
     routines_.resumeReady();
     for (auto& s : systems_)
         s->update(*this, delta);
-    forEachBehaviour([](Component& c) { c.lateUpdate(); });
+    forEachWithHook(Component::lateUpdateHook, [](Component& c) { c.lateUpdate(); });
     for (auto& s : systems_)
         s->lateUpdate(*this, delta);
 
@@ -441,10 +462,8 @@ void World::forgetSubtree(GameObject& object) {
         routines_.stopAll(c.get());
         c->destroyed_ = true;
         c->created_ = false;
-        if (c->enabledCalled_ && c->slot_ < behaviours_.size() && behaviours_[c->slot_] == c.get())
-            behaviours_[c->slot_] = nullptr;
+        if (c->enabledCalled_) delist(*c);
         c->enabledCalled_ = false;
-        c->slot_ = kNoSlot;
     }
     for (auto& ch : object.children_)
         forgetSubtree(*ch);
@@ -471,11 +490,18 @@ void World::destroyNow(GameObject& object) {
 }
 
 void World::compactBehaviours() {
-    auto it = std::remove(behaviours_.begin(), behaviours_.end(), nullptr);
-    if (it == behaviours_.end()) return;
-    behaviours_.erase(it, behaviours_.end());
-    for (std::size_t i = 0; i < behaviours_.size(); ++i)
-        behaviours_[i]->slot_ = i;
+    if (!delisted_) return;
+    delisted_ = false;
+    auto compact = [](std::vector<Component*>& list, auto slotOf) {
+        auto it = std::remove(list.begin(), list.end(), nullptr);
+        if (it == list.end()) return;
+        list.erase(it, list.end());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            slotOf(*list[i]) = i;
+    };
+    compact(behaviours_, [](Component& c) -> std::size_t& { return c.slot_; });
+    for (int h = 0; h < Component::kHooks; ++h)
+        compact(hookLists_[h], [h](Component& c) -> std::size_t& { return c.hookSlots_[h]; });
 }
 
 ComponentIndex& World::makeIndex(std::type_index type, ComponentIndex::Cast cast) const {

@@ -164,8 +164,10 @@ private:
     bool subtreeHasLiveComponents(const GameObject& object) const;
     void forgetSubtree(GameObject& object);
     void compactBehaviours();
+    void enlist(Component& c);
+    void delist(Component& c);
     template <class Fn>
-    void forEachBehaviour(Fn fn);
+    void forEachWithHook(Component::Hook hook, Fn fn);
 
     GameTime time_;
     RoutineScheduler routines_;
@@ -176,6 +178,9 @@ private:
     std::uint64_t moves_ = 0; // objects moved in the hierarchy: components found in a new order
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> behaviours_; // enabled and active; null slots are compacted
+    // The enabled and active ones by hook they override, in the same order as behaviours_.
+    std::vector<Component*> hookLists_[Component::kHooks];
+    bool delisted_ = false; // the lists above have holes to close
     std::vector<Ref<Component>> startPending_;
     std::vector<Ref<Component>> batchCreated_;
     std::vector<Ref<GameObject>> destroyQueue_;

@@ -351,7 +351,7 @@ public:
         if (!slot) slot = std::make_unique<ComponentType>();
         *slot = ComponentType{};
         slot->name = std::move(name);
-        slot->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        slot->create = [] { return Component::make<T>(); };
         return ComponentTypeBuilder<T>(*slot);
     }
     const ComponentType* find(std::string_view name) const {

@@ -300,3 +300,56 @@ TEST(Lifecycle, GameTimeInsideAPhysicsStepIsThatStepsTime) {
     EXPECT_NEAR(clock.inFrames[1], 0.051, 1e-6);
     EXPECT_NEAR(world.time().time, 0.051, 1e-6);
 }
+
+namespace {
+
+// Hooks overridden in different ways: the world must reach each override, in enable order.
+class Runner : public Component {
+public:
+    explicit Runner(Journal* j, std::string tag) : j_(j), tag_(std::move(tag)) {}
+    void update() override { note("update"); }
+
+protected:
+    void note(const char* what) { j_->push_back(tag_ + ":" + what); }
+
+private:
+    Journal* j_;
+    std::string tag_;
+};
+class Sprinter : public Runner { // update from its base, fixedUpdate of its own
+public:
+    using Runner::Runner;
+    void fixedUpdate() override { note("fixed"); }
+};
+class Hider : public Component { // an override the world cannot see from outside
+public:
+    explicit Hider(Journal* j) : j_(j) {}
+
+private:
+    void lateUpdate() override { j_->push_back("h:late"); }
+    Journal* j_;
+};
+class Tally : public Component {
+public:
+    void fixedUpdate() override { ++steps; }
+    int steps = 0;
+};
+
+} // namespace
+
+TEST(Lifecycle, EveryOverriddenHookIsCalledInEnableOrderWhateverWayItIsDeclared) {
+    Journal j;
+    World world;
+    GameObject& o = world.createObject("o");
+    o.addComponent<Runner>(&j, "r");
+    o.addComponent<Hider>(&j);
+    o.addComponent<Sprinter>(&j, "s");
+    o.addComponent(std::unique_ptr<Component>(std::make_unique<Probe>(&j, "p"))); // type unseen
+    auto& tally = static_cast<Tally&>(o.addComponent(Component::make<Tally>()));  // as scenes do
+    world.step(0.001f);
+    j.clear();
+    world.step(0.02f);
+    EXPECT_EQ(
+        j, (Journal{"s:fixed", "p:fixed", "r:update", "s:update", "p:update", "h:late", "p:late"}));
+    EXPECT_EQ(tally.steps, 1);
+}

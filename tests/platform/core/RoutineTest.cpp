@@ -369,3 +369,54 @@ TEST(Routine, AnEndedRoutinesIdStopsNothingAndNewRoutinesResumeInStartOrder) {
     EXPECT_EQ(f.seq.marks, (std::vector<int>{3, 4, 5}));
     EXPECT_EQ(f.world.routines().running(), 3u);
 }
+
+namespace {
+
+// Calls what it is given when the routine holding it is freed (a sound that stops, a lock that
+// opens when the sequence goes).
+struct OnRelease {
+    std::function<void()> action;
+    ~OnRelease() {
+        if (action) action();
+    }
+};
+
+class Holder : public Component {
+public:
+    Routine Holds(std::function<void()> onRelease) {
+        OnRelease guard{std::move(onRelease)};
+        while (true)
+            co_await WaitFrame{};
+    }
+};
+
+} // namespace
+
+TEST(Routine, FreeingARoutineMayStartAndStopOthers) {
+    for (bool duringTheWalk : {false, true}) {
+        SCOPED_TRACE(duringTheWalk ? "freed after the frame's walk" : "freed at once");
+        Fixture f;
+        Holder& holder = f.object.addComponent<Holder>();
+        RoutineId victim = f.seq.startRoutine(f.seq.EveryFrame(100));
+        RoutineId held = holder.startRoutine(holder.Holds([&] {
+            f.seq.stopRoutine(victim);
+            f.seq.startRoutine(f.seq.Marks(8, 100));
+        }));
+        if (duringTheWalk) {
+            bool stopNow = false;
+            f.seq.startRoutine([](bool* flag, Holder* h, RoutineId id) -> Routine {
+                co_await WaitUntil{[flag] { return *flag; }};
+                h->stopRoutine(id);
+            }(&stopNow, &holder, held));
+            stopNow = true;
+            f.world.step(0.01f);
+        } else {
+            holder.stopRoutine(held);
+        }
+        EXPECT_EQ(f.world.routines().runningFor(&holder), 0u);
+        EXPECT_EQ(f.world.routines().runningFor(&f.seq), 1u) << "the victim went, a new one came";
+        f.seq.marks.clear();
+        f.world.step(0.01f);
+        EXPECT_EQ(f.seq.marks, (std::vector<int>{8}));
+    }
+}
