@@ -23,20 +23,6 @@ constexpr double kEpsilon = 1e-9;
 
 const std::string kEmpty;
 
-const char* typeName(AnimatorParameterType t) {
-    switch (t) {
-    case AnimatorParameterType::Bool:
-        return "bool";
-    case AnimatorParameterType::Float:
-        return "float";
-    case AnimatorParameterType::Int:
-        return "int";
-    case AnimatorParameterType::Trigger:
-        return "trigger";
-    }
-    return "?";
-}
-
 // A periodic exit time (a looping state, below 1) is offered only as playback crosses it; any
 // other exit time stays open once reached.
 bool periodicExit(const AnimatorState& s, const AnimatorTransition& t) {
@@ -127,7 +113,7 @@ int Animator::parameter(std::string_view name, AnimatorParameterType type) const
     // Told once per name: game code sets parameters every frame.
     if (warned_.insert("parameter " + std::string(name)).second)
         Log::warning("animation: \"", gameObject().name(), "\" (", data_->name(), "): ", problem,
-                     " \"", name, "\" (", typeName(type), ")");
+                     " \"", name, "\" (", enumName(type), ")");
     return -1;
 }
 

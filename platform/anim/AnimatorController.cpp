@@ -26,29 +26,11 @@ std::string at(const std::string& array, std::size_t i) {
     return array + "[" + std::to_string(i) + "]";
 }
 
-bool parseType(std::string_view s, AnimatorParameterType& out) {
-    if (s == "bool")
-        out = AnimatorParameterType::Bool;
-    else if (s == "float")
-        out = AnimatorParameterType::Float;
-    else if (s == "int")
-        out = AnimatorParameterType::Int;
-    else if (s == "trigger")
-        out = AnimatorParameterType::Trigger;
-    else
-        return false;
-    return true;
-}
-
-bool parseMode(std::string_view s, ConditionMode& out) {
-    static const std::map<std::string_view, ConditionMode> modes = {
-        {"if", ConditionMode::If},           {"ifNot", ConditionMode::IfNot},
-        {"greater", ConditionMode::Greater}, {"less", ConditionMode::Less},
-        {"equals", ConditionMode::Equals},   {"notEqual", ConditionMode::NotEqual}};
-    auto it = modes.find(s);
-    if (it == modes.end()) return false;
-    out = it->second;
-    return true;
+template <NamedEnum E>
+bool parseName(std::string_view s, E& out) {
+    const std::optional<E> value = enumFromName<E>(s);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 bool modeFits(AnimatorParameterType type, ConditionMode mode) {
@@ -90,7 +72,7 @@ struct AnimatorController::FileReader {
             // "name": what SetBool/SetFloat and conditions call it.
             // "type": "bool", "float", "int" or "trigger".
             if (!p.text("name", param.name) || !p.text("type", type)) return false;
-            if (!parseType(type, param.type))
+            if (!parseName(type, param.type))
                 return p.fail("type", "must be bool, float, int or trigger, not \"" + type + "\"");
             if (param.name.empty()) return p.fail("name", "is empty");
             if (c.findParameter(param.name) >= 0)
@@ -262,7 +244,7 @@ struct AnimatorController::FileReader {
             condition.parameter = c.findParameter(parameter);
             if (condition.parameter < 0)
                 return r.fail("parameter", "no parameter \"" + parameter + "\"");
-            if (!parseMode(mode, condition.mode))
+            if (!parseName(mode, condition.mode))
                 return r.fail("mode", "unknown mode \"" + mode + "\"");
             if (!modeFits(c.parameters_[condition.parameter].type, condition.mode))
                 return r.fail("mode",

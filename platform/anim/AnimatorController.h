@@ -18,6 +18,7 @@
 //       {"from": "attack", "to": "idle", "exitTime": 1.0} ]
 //   }
 
+#include "platform/core/EnumNames.h"
 #include "platform/core/Math.h"
 #include "platform/resources/JsonDocument.h"
 #include "platform/resources/LoadResult.h"
@@ -31,6 +32,10 @@
 namespace engine {
 
 enum class AnimatorParameterType { Bool, Float, Int, Trigger };
+template <>
+struct EnumNames<AnimatorParameterType> {
+    static constexpr std::array<std::string_view, 4> names = {"bool", "float", "int", "trigger"};
+};
 
 struct AnimatorParameter {
     std::string name;
@@ -64,6 +69,11 @@ struct AnimatorState {
 };
 
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+template <>
+struct EnumNames<ConditionMode> {
+    static constexpr std::array<std::string_view, 6> names = {"if",   "ifNot",  "greater",
+                                                              "less", "equals", "notEqual"};
+};
 
 struct TransitionCondition {
     int parameter = -1;

@@ -153,15 +153,17 @@ MessageResult GameObject::deliver(std::string_view name, const MessageArgument& 
     for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
         Ref<Component> c = components_[i].get();
         if (!c || c->destroyed_) continue;
-        const auto handlers = c->messageHandlers();
-        for (const auto& h : handlers) {
-            if (h.name != name) continue;
+        // An operation may register more operations: walk by index over those present now, and
+        // call a copy, as the list may move while the call runs.
+        const std::size_t count = c->messages_.size();
+        for (std::size_t k = 0; k < count && c; ++k) {
+            if (c->messages_[k].name != name) continue;
             ++result.operations;
-            if (h.call(argument, true))
+            const auto call = c->messages_[k].call;
+            if (call(argument, true))
                 ++result.called;
             else if (refusedBy.empty())
-                refusedBy = operationName(*components_[i], h);
-            if (!c) break;
+                refusedBy = operationName(*c, c->messages_[k]);
         }
     }
     if (result.operations > 0 && result.called == 0) {

@@ -23,6 +23,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 
@@ -131,7 +132,8 @@ constexpr bool isEngineObject =
 template <class T>
 using Carried = std::conditional_t<std::is_same_v<T, GameObject>, Ref<GameObject>, Ref<Component>>;
 
-// The object a sender passed (T&, T*, Ref<T>), or void when it is not one.
+// What a sender passes or a parameter takes, seen through T&, T* and Ref<T>: `value` tells
+// whether it is a scene object.
 template <class A>
 struct SentObject {
     using D = std::remove_cvref_t<A>;
@@ -146,6 +148,7 @@ template <class A>
 std::any carry(A&& argument) {
     using D = std::remove_cvref_t<A>;
     if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*> ||
+                  std::is_same_v<D, std::string_view> ||
                   (std::is_array_v<std::remove_reference_t<A>> &&
                    std::is_same_v<
                        std::remove_cv_t<std::remove_extent_t<std::remove_reference_t<A>>>, char>)) {

@@ -203,7 +203,7 @@ struct FieldCodec<std::vector<T>> {
         out.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!FieldCodec<T>::read(j[i], out[i], ctx, err)) {
-                err = "[" + std::to_string(i) + "]: " + err;
+                err.insert(0, std::string("[").append(std::to_string(i)).append("]: "));
                 return false;
             }
         }

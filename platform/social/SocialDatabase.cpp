@@ -1,6 +1,7 @@
 #include "platform/social/SocialDatabase.h"
 
 #include "platform/core/Log.h"
+#include "platform/storage/RefusedWrite.h"
 
 #include <sqlite3.h>
 
@@ -108,20 +109,26 @@ SocialDatabase::~SocialDatabase() {
 }
 
 bool SocialDatabase::connect(std::string& error) {
+    int code = SQLITE_OK;
     auto fail = [&](std::string_view what) {
-        error = std::string(what) + " " + path_.string() + ": " +
-                (db_ ? sqlite3_errmsg(db_) : "out of memory");
+        // A folder that will not take writes is named as that, not as SQLite words it.
+        if (db_ && isRefusedWrite(code))
+            error =
+                refusedWriteMessage(path_, refusalReason(code, sqlite3_system_errno(db_), path_));
+        else
+            error = std::string(what) + " " + path_.string() + ": " +
+                    (db_ ? sqlite3_errmsg(db_) : "out of memory");
         return false;
     };
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
-        return fail("cannot open");
+    code =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) return fail("cannot open");
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // The journal mode belongs to the file: the settings store has already set it, and setting
     // it again is harmless. synchronous is per connection.
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateScores,
                             kCreateAchievements})
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        if ((code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)) != SQLITE_OK)
             return fail("cannot set up the social tables in");
     struct Prepared {
         sqlite3_stmt** slot;
@@ -131,8 +138,8 @@ bool SocialDatabase::connect(std::string& error) {
          {Prepared{&upsertScore_, kUpsertScore}, Prepared{&topScores_, kTopScores},
           Prepared{&playerScore_, kPlayerScore}, Prepared{&upsertProgress_, kUpsertProgress},
           Prepared{&achievements_, kAchievements}})
-        if (sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.slot, nullptr) !=
-            SQLITE_OK)
+        if ((code = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.slot,
+                                       nullptr)) != SQLITE_OK)
             return fail("cannot prepare the social statements for");
     return true;
 }

@@ -1,12 +1,11 @@
 #include "platform/storage/SettingsDatabase.h"
 
 #include "platform/core/Log.h"
+#include "platform/storage/RefusedWrite.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <ctime>
 #include <sqlite3.h>
-#include <sys/statvfs.h>
 #include <system_error>
 
 namespace engine {
@@ -106,44 +105,7 @@ bool isMemoryPath(const std::filesystem::path& path) {
     return path == ":memory:";
 }
 
-// A failure that says the disk will not take the write, rather than that the file is broken.
-bool isRefusal(int code) {
-    switch (code & 0xff) {
-    case SQLITE_READONLY:
-    case SQLITE_FULL:
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Why the disk refused a write, in the player's terms ("the disk is full"). The file system itself
-// is asked first: SQLite's own words for a full disk at the wrong moment are "disk I/O error".
-std::string refusalReason(int code, int systemError, const std::filesystem::path& file) {
-    struct statvfs disk {};
-    const std::filesystem::path folder =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    if (statvfs(folder.c_str(), &disk) == 0) {
-        if (disk.f_flag & ST_RDONLY) return "the file system is read-only";
-        if (disk.f_bavail == 0) return "the disk is full";
-    }
-    if (systemError == ENOSPC || systemError == EDQUOT || (code & 0xff) == SQLITE_FULL)
-        return "the disk is full";
-    if (systemError == EROFS) return "the file system is read-only";
-    if (systemError == EACCES || systemError == EPERM || (code & 0xff) == SQLITE_READONLY ||
-        (code & 0xff) == SQLITE_PERM)
-        return "the data folder or the file is read-only";
-    return sqlite3_errstr(code);
-}
-
 // A path as the path part of an SQLite "file:" URI.
-std::string refusedWrite(const std::filesystem::path& file, const std::string& reason) {
-    return "a write to " + file.string() + " was refused (" + reason + ")";
-}
-
 std::string uriPath(const std::filesystem::path& path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -194,9 +156,9 @@ bool SettingsDatabase::connect(const std::filesystem::path& file, std::string& e
     if (code != SQLITE_OK) {
         error = "cannot open " + file.string() + ": " +
                 (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-        if (isRefusal(code)) {
+        if (isRefusedWrite(code)) {
             refusal_ = refusalReason(code, db ? sqlite3_system_errno(db) : 0, file);
-            error = refusedWrite(file, refusal_);
+            error = refusedWriteMessage(file, refusal_);
         }
         sqlite3_close_v2(db);
         return false;
@@ -206,7 +168,7 @@ bool SettingsDatabase::connect(const std::filesystem::path& file, std::string& e
     if (!isMemoryPath(file) && sqlite3_db_readonly(db_, "main") == 1) {
         code = SQLITE_READONLY;
         refusal_ = refusalReason(code, 0, file);
-        error = refusedWrite(file, refusal_);
+        error = refusedWriteMessage(file, refusal_);
         disconnect();
         return false;
     }
@@ -216,9 +178,9 @@ bool SettingsDatabase::connect(const std::filesystem::path& file, std::string& e
 bool SettingsDatabase::checkAndPrepare(const std::filesystem::path& file, bool writable,
                                        std::string& error, int& code) {
     auto fail = [&](std::string_view what) {
-        if (writable && isRefusal(code)) {
+        if (writable && isRefusedWrite(code)) {
             refusal_ = refusalReason(code, sqlite3_system_errno(db_), file);
-            error = refusedWrite(file, refusal_);
+            error = refusedWriteMessage(file, refusal_);
         } else
             error = std::string(what) + " " + file.string() + ": " + sqlite3_errmsg(db_);
         disconnect();
@@ -305,7 +267,7 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::openReadOnly(std::filesystem
 
 void SettingsDatabase::connectReadOnly(std::string reason) {
     readOnlyReason_ = std::move(reason);
-    const std::string refused = refusedWrite(path_, readOnlyReason_);
+    const std::string refused = refusedWriteMessage(path_, readOnlyReason_);
     std::string error;
     std::error_code ec;
     // Reading a write-ahead-log file needs its shared-memory index; where that cannot be made
@@ -451,7 +413,7 @@ std::optional<StoredValue> SettingsDatabase::read(std::string_view key) {
 
 WriteResult SettingsDatabase::outcome(int code) const {
     if (succeeded(code)) return {};
-    if (isRefusal(code))
+    if (isRefusedWrite(code))
         return {false, refusalReason(code, db_ ? sqlite3_system_errno(db_) : 0, path_)};
     return {false, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)};
 }

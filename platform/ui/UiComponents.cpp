@@ -76,47 +76,41 @@ bool readBindings(Button& button, const Json& j, BindContext& ctx, std::string& 
 
 void registerUiComponents(ComponentRegistry& registry) {
     registry.add<Canvas>("Canvas")
-        .field("referenceResolution", &Canvas::referenceResolution,
-               "Screen size in pixels the layout was authored for: [width, height].")
-        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight,
-               "0 scales the interface with the screen width, 1 with its height.")
-        .field("sortingOrder", &Canvas::sortingOrder, "Higher canvases draw over lower ones.");
+        .field<&Canvas::referenceResolution>(
+            "Screen size in pixels the layout was authored for: [width, height].")
+        .field<&Canvas::matchWidthOrHeight>(
+            "0 scales the interface with the screen width, 1 with its height.")
+        .field<&Canvas::sortingOrder>("Higher canvases draw over lower ones.");
 
     registry.add<RectTransform>("RectTransform")
-        .field("anchorMin", &RectTransform::anchorMin,
-               "Lower-left anchor as fractions of the parent rect.")
-        .field("anchorMax", &RectTransform::anchorMax,
-               "Upper-right anchor as fractions of the parent rect.")
-        .field("pivot", &RectTransform::pivot,
-               "Point of the rect the position places, as fractions of its size.")
-        .field("anchoredPosition", &RectTransform::anchoredPosition,
-               "Position of the pivot from the anchors, in canvas units.")
-        .field("sizeDelta", &RectTransform::sizeDelta,
-               "Size added to the anchors' span; with equal anchors, the rect's size.");
+        .field<&RectTransform::anchorMin>("Lower-left anchor as fractions of the parent rect.")
+        .field<&RectTransform::anchorMax>("Upper-right anchor as fractions of the parent rect.")
+        .field<&RectTransform::pivot>(
+            "Point of the rect the position places, as fractions of its size.")
+        .field<&RectTransform::anchoredPosition>(
+            "Position of the pivot from the anchors, in canvas units.")
+        .field<&RectTransform::sizeDelta>(
+            "Size added to the anchors' span; with equal anchors, the rect's size.");
 
     auto text = registry.add<Text>("Text");
     addGraphicFields(text);
-    text.field("text", &Text::text, "The label's text (UTF-8).")
-        .field("fontSize", &Text::fontSize, "Font size in canvas units when best fit is off.")
-        .field("alignment", &Text::alignment, "Where the text sits in its rect.")
-        .field("bestFit", &Text::bestFit, "Use the largest size from minSize to maxSize that fits.")
-        .field("minSize", &Text::minSize, "Smallest size best fit may use.")
-        .field("maxSize", &Text::maxSize, "Largest size best fit may use.")
-        .field("wrap", &Text::wrap, "Wrap lines at the rect's width.")
-        .field("lineSpacing", &Text::lineSpacing, "Line height as a multiple of the font's.");
+    text.field<&Text::text>("The label's text (UTF-8).")
+        .field<&Text::fontSize>("Font size in canvas units when best fit is off.")
+        .field<&Text::alignment>("Where the text sits in its rect.")
+        .field<&Text::bestFit>("Use the largest size from minSize to maxSize that fits.")
+        .field<&Text::minSize>("Smallest size best fit may use.")
+        .field<&Text::maxSize>("Largest size best fit may use.")
+        .field<&Text::wrap>("Wrap lines at the rect's width.")
+        .field<&Text::lineSpacing>("Line height as a multiple of the font's.");
 
     auto image = registry.add<Image>("Image");
     addGraphicFields(image);
-    image
-        .field("sprite", &Image::sprite,
-               "Sprite resource name under Sprites/; empty draws the colour.")
-        .field("type", &Image::type,
-               "\"simple\" draws the whole sprite, \"filled\" the fill amount of it.")
-        .field("fillMethod", &Image::fillMethod, "How a filled image fills.")
-        .field("fillOrigin", &Image::fillOrigin,
-               "Where filling starts (0 left/bottom, 1 right/top...).")
-        .field("fillClockwise", &Image::fillClockwise, "Direction of a radial fill.")
-        .field("preserveAspect", &Image::preserveAspect, "Keep the sprite's proportions.")
+    image.field<&Image::sprite>("Sprite resource name under Sprites/; empty draws the colour.")
+        .field<&Image::type>("\"simple\" draws the whole sprite, \"filled\" the fill amount of it.")
+        .field<&Image::fillMethod>("How a filled image fills.")
+        .field<&Image::fillOrigin>("Where filling starts (0 left/bottom, 1 right/top...).")
+        .field<&Image::fillClockwise>("Direction of a radial fill.")
+        .field<&Image::preserveAspect>("Keep the sprite's proportions.")
         .field("fillAmount",
                std::function<bool(Image&, const Json&, BindContext&, std::string&)>(
                    [](Image& i, const Json& j, BindContext&, std::string& err) {
@@ -127,14 +121,13 @@ void registerUiComponents(ComponentRegistry& registry) {
                "Part of a filled image shown, from 0 to 1.");
 
     registry.add<Slider>("Slider")
-        .field("minValue", &Slider::minValue, "Value at the start of the slider.")
-        .field("maxValue", &Slider::maxValue, "Value at the end of the slider.")
-        .field("wholeNumbers", &Slider::wholeNumbers, "Round the value to whole numbers.")
-        .field("interactable", &Slider::interactable, "Whether the pointer can drag it.")
-        .field("direction", &Slider::direction, "Which way the value grows.")
-        .field("fillRect", &Slider::fillRect,
-               "Path of the rect stretched from the start to the value.")
-        .field("handleRect", &Slider::handleRect, "Path of the rect placed at the value.")
+        .field<&Slider::minValue>("Value at the start of the slider.")
+        .field<&Slider::maxValue>("Value at the end of the slider.")
+        .field<&Slider::wholeNumbers>("Round the value to whole numbers.")
+        .field<&Slider::interactable>("Whether the pointer can drag it.")
+        .field<&Slider::direction>("Which way the value grows.")
+        .field<&Slider::fillRect>("Path of the rect stretched from the start to the value.")
+        .field<&Slider::handleRect>("Path of the rect placed at the value.")
         .field("value",
                std::function<bool(Slider&, const Json&, BindContext&, std::string&)>(
                    [](Slider& s, const Json& j, BindContext&, std::string& err) {
@@ -145,8 +138,8 @@ void registerUiComponents(ComponentRegistry& registry) {
                "Starting value; authored after minValue and maxValue so it is clamped to them.");
 
     registry.add<Toggle>("Toggle")
-        .field("interactable", &Toggle::interactable, "Whether a click flips it.")
-        .field("graphic", &Toggle::graphic, "Path of the check mark shown while on.")
+        .field<&Toggle::interactable>("Whether a click flips it.")
+        .field<&Toggle::graphic>("Path of the check mark shown while on.")
         .field("isOn",
                std::function<bool(Toggle&, const Json&, BindContext&, std::string&)>(
                    [](Toggle& t, const Json& j, BindContext&, std::string& err) {
@@ -157,24 +150,23 @@ void registerUiComponents(ComponentRegistry& registry) {
                "Starting state.");
 
     registry.add<Button>("Button")
-        .field("interactable", &Button::interactable, "Whether clicks reach the bindings.")
+        .field<&Button::interactable>("Whether clicks reach the bindings.")
         .field("onClick",
                std::function<bool(Button&, const Json&, BindContext&, std::string&)>(readBindings),
                "Operations a click calls: [{\"target\": path, \"operation\": name, \"argument\": "
                "value}].")
-        .field(
-            "targetGraphic", &Button::targetGraphic,
+        .field<&Button::targetGraphic>(
             "Path of the graphic the state colours tint; the button's own graphics when left out.")
-        .field("normalColor", &Button::normalColor, "Tint of the button's graphics at rest.")
-        .field("pressedColor", &Button::pressedColor, "Tint while pressed.")
-        .field("disabledColor", &Button::disabledColor, "Tint while not interactable.");
+        .field<&Button::normalColor>("Tint of the button's graphics at rest.")
+        .field<&Button::pressedColor>("Tint while pressed.")
+        .field<&Button::disabledColor>("Tint while not interactable.");
 
     registry.add<TextMesh>("TextMesh")
-        .field("text", &TextMesh::text, "Text shown in the world (UTF-8).")
-        .field("color", &TextMesh::color, "Colour of the text.")
-        .field("fontSize", &TextMesh::fontSize, "Font size in font pixels.")
-        .field("characterSize", &TextMesh::characterSize, "Metres per ten font pixels.")
-        .field("anchor", &TextMesh::anchor, "Which point of the text block sits on the object.");
+        .field<&TextMesh::text>("Text shown in the world (UTF-8).")
+        .field<&TextMesh::color>("Colour of the text.")
+        .field<&TextMesh::fontSize>("Font size in font pixels.")
+        .field<&TextMesh::characterSize>("Metres per ten font pixels.")
+        .field<&TextMesh::anchor>("Which point of the text block sits on the object.");
 }
 
 } // namespace engine

@@ -174,6 +174,8 @@ TEST(MessageArguments, ReachOperationsTheySuitAndWarnWhenTheySuitNone) {
         {"enum to enum", [](GameObject& o) { o.sendMessage("Element", Element::fire); },
          "element:fire"},
         {"literal to string", [](GameObject& o) { o.sendMessage("Text", "gate"); }, "text:gate"},
+        {"view to string", [](GameObject& o) { o.sendMessage("Text", std::string_view("door")); },
+         "text:door"},
         {"int to string", [](GameObject& o) { o.sendMessage("Text", 4); }, ""},
         {"object to object", [&](GameObject& o) { o.sendMessage("Object", knight); },
          "object:knight"},

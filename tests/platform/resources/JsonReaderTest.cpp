@@ -1,5 +1,7 @@
 #include "platform/resources/JsonReader.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -144,4 +146,73 @@ TEST(JsonRecord, ReadsWhatIsThereAndLeavesOptionalFieldsAlone) {
     EXPECT_EQ(speed, 0.5f);
     EXPECT_TRUE(on);
     EXPECT_EQ(keys, 3);
+}
+
+namespace {
+
+// The byte where a line and column (in characters) of `text` start.
+std::size_t offsetOf(std::string_view text, const TextPosition& at) {
+    std::size_t i = 0;
+    for (std::size_t line = 1; line < at.line && i < text.size(); ++i)
+        if (text[i] == '\n') ++line;
+    for (std::size_t column = 1; column < at.column && i < text.size();) {
+        ++i;
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
+    }
+    return i;
+}
+
+// The character a value of this kind starts with in the text.
+bool startsLike(const json& value, char c) {
+    switch (value.type()) {
+    case json::value_t::object:
+        return c == '{';
+    case json::value_t::array:
+        return c == '[';
+    case json::value_t::string:
+        return c == '"';
+    case json::value_t::boolean:
+        return c == (value.get<bool>() ? 't' : 'f');
+    case json::value_t::null:
+        return c == 'n';
+    default:
+        return c == '-' || (c >= '0' && c <= '9');
+    }
+}
+
+// Each lookup walks the document, so a file is sampled: its first values in document order,
+// which take in every kind of nesting the file has near its top.
+void checkEveryValue(const JsonDocument& doc, const json& value, int& checked) {
+    if (checked >= 150) return;
+    const auto at = doc.positionOf(value);
+    ASSERT_TRUE(at) << doc.file << ": " << value.dump().substr(0, 60);
+    const std::size_t offset = offsetOf(doc.text, *at);
+    ASSERT_LT(offset, doc.text.size());
+    EXPECT_TRUE(startsLike(value, doc.text[offset]))
+        << doc.file << ":" << at->line << ":" << at->column << " for "
+        << value.dump().substr(0, 60);
+    ++checked;
+    if (value.is_structured())
+        for (const json& child : value)
+            checkEveryValue(doc, child, checked);
+}
+
+} // namespace
+
+// The values of every JSON file the game ships are placed where they start.
+TEST(JsonDocument, PlacesTheValuesOfTheGamesContentWhereTheyStart) {
+    int files = 0, values = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DUNGEON_CONTENT_DIR)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(in), {}};
+        auto doc = parseJson(entry.path().string(), std::move(text));
+        ASSERT_TRUE(doc) << doc.error();
+        int checked = 0;
+        checkEveryValue(doc.value(), doc.value().root, checked);
+        values += checked;
+        ++files;
+    }
+    EXPECT_GT(files, 10);
+    EXPECT_GT(values, 1000);
 }

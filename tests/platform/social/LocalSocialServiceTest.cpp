@@ -2,6 +2,7 @@
 #include "platform/core/World.h"
 #include "platform/social/SocialSystem.h"
 #include "platform/storage/StoredSettings.h"
+#include "tests/support/RefusingDisk.h"
 
 #include <cmath>
 #include <limits>
@@ -93,6 +94,22 @@ TEST_F(SocialTest, SharesTheStoredSettingsFileWithoutDisturbingIt) {
     auto s = openService();
     EXPECT_EQ(s->localBestScore("test.score")->score, 42);
     EXPECT_TRUE(s->achievements()[1].unlocked);
+}
+
+// On a data folder that will not take writes the service says so in those words, and the game
+// keeps its scores in memory instead (GameApp).
+TEST_F(SocialTest, AFolderThatRefusesWritesIsNamedAsTheCause) {
+    {
+        auto settings = StoredSettings::open(file);
+        ASSERT_TRUE(settings);
+    }
+    testsupport::RefusingDisk disk;
+    disk.readOnly = true;
+    std::string error;
+    auto s = LocalSocialService::open(file, smallConfig(), {}, &error);
+    EXPECT_FALSE(s);
+    EXPECT_NE(error.find("was refused"), std::string::npos) << error;
+    EXPECT_EQ(error.find("attempt to write a readonly database"), std::string::npos) << error;
 }
 
 // ---- achievements ----
