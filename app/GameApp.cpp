@@ -3,6 +3,7 @@
 #include "app/EngineSetup.h"
 #include "app/ShowcaseHero.h"
 #include "app/WindowedRunner.h"
+#include "dialogue/DialogueComponents.h"
 #include "dungeon/DungeonComponents.h"
 #include "hero/HeroInformation.h"
 #include "items/ItemDataManager.h"
@@ -43,13 +44,14 @@ engine::LogLevel parseLevel(const std::string& name) {
 
 void registerComponents(engine::ComponentRegistry& registry) {
     registerEngineComponents(registry);
+    // The showcase room stands at build index 0 until the game's loading scene does.
+    registerShowcaseComponents(registry);
     engine::registerSocialComponents(registry);
     registerItemComponents(registry);
     registerHeroComponents(registry);
     registerShellComponents(registry);
     registerDungeonComponents(registry);
-    // The showcase room stands at build index 0 until the game's loading scene does.
-    registerShowcaseComponents(registry);
+    registerDialogueComponents(registry);
 }
 
 void GameApp::registerOnce() {

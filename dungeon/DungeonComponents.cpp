@@ -11,26 +11,24 @@ void registerDungeonComponents(engine::ComponentRegistry& registry) {
     // The dungeon manager on "GameManager": holds the dungeon state, the progress slider and the
     // NPC's quest indicator.
     registry.add<GamePlayManager>("GamePlayManager")
-        .field("slider", &GamePlayManager::slider,
-               "Path of the progress slider (boss or demon health, arena wave); runs 0 to 1.")
-        .field("sliderIcon", &GamePlayManager::sliderIcon, "Path of the image beside the slider.")
-        .field("sliderIcons", &GamePlayManager::sliderIcons,
-               "Sprites for the slider's icon under Sprites/: [arena, boss, demon].")
-        .field("textCurrentLevel", &GamePlayManager::textCurrentLevel,
-               "Path of a text label; nothing writes it.")
-        .field("doors", &GamePlayManager::doors, "Paths of the dungeon's doors; nothing uses them.")
-        .field("teleports", &GamePlayManager::teleports,
-               "Paths of the teleporters: [shown when a boss room is cleared, shown when the demon "
-               "dies].")
-        .field("npc", &GamePlayManager::npc,
-               "Path of the NPC's transform; its child at position 4 is the quest indicator.")
-        .field("npcObject", &GamePlayManager::npcObject, "Path of the NPC.")
-        .field("player", &GamePlayManager::player, "Path of the hero.")
-        .field("cameras", &GamePlayManager::cameras, "Path of the camera rig.")
-        .field("arenaInfo", &GamePlayManager::arenaInfo, "Path of the arena wave panel.");
+        .field<&GamePlayManager::slider>(
+            "Path of the progress slider (boss or demon health, arena wave); runs 0 to 1.")
+        .field<&GamePlayManager::sliderIcon>("Path of the image beside the slider.")
+        .field<&GamePlayManager::sliderIcons>(
+            "Sprites for the slider's icon under Sprites/: [arena, boss, demon].")
+        .field<&GamePlayManager::textCurrentLevel>("Path of a text label; nothing writes it.")
+        .field<&GamePlayManager::doors>("Paths of the dungeon's doors; nothing uses them.")
+        .field<&GamePlayManager::teleports>(
+            "Paths of the teleporters: [shown when a boss room is cleared, shown when the demon "
+            "dies].")
+        .field<&GamePlayManager::npc>(
+            "Path of the NPC's transform; its child at position 4 is the quest indicator.")
+        .field<&GamePlayManager::npcObject>("Path of the NPC.")
+        .field<&GamePlayManager::player>("Path of the hero.")
+        .field<&GamePlayManager::cameras>("Path of the camera rig.")
+        .field<&GamePlayManager::arenaInfo>("Path of the arena wave panel.");
 
     // A stop zone on a trigger volume: signals when a collider enters and leaves it.
     registry.add<StopEnemy>("StopEnemy")
-        .field("isEnableTrigger", &StopEnemy::isEnableTrigger,
-               "Authored with the zone; nothing reads it.");
+        .field<&StopEnemy::isEnableTrigger>("Authored with the zone; nothing reads it.");
 }

@@ -13,10 +13,10 @@ Component::~Component() {
 }
 
 Transform& Component::transform() const {
-    return owner_->transform();
+    return gameObject().transform();
 }
 World& Component::world() const {
-    return owner_->world();
+    return gameObject().world();
 }
 
 void Component::setEnabled(bool enabled) {

@@ -11,6 +11,7 @@
 //   onDestroy      once, when it is destroyed
 // Physics and effects deliver trigger, particle-collision and effect-stopped notifications.
 
+#include "platform/core/Assert.h"
 #include "platform/core/Message.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -41,7 +42,10 @@ public:
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
-    GameObject& gameObject() const { return *owner_; }
+    GameObject& gameObject() const {
+        DUNGEON_ASSERT(owner_, "a component is used before it is added to an object");
+        return *owner_;
+    }
     Transform& transform() const;
     World& world() const;
 

@@ -1,6 +1,7 @@
 #include "platform/system/SystemInfo.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -64,6 +65,13 @@ std::string lowered(std::string_view text) {
 
 std::string gLanguageOverride;
 std::optional<bool> gNetworkOverride;
+
+// A test that plays a device of another language, or one offline, leaves the next test the real
+// device again.
+const StaticReset systemStatics{"SystemInfo", StaticScope::program, [] {
+                                    gLanguageOverride.clear();
+                                    gNetworkOverride.reset();
+                                }};
 
 // The first locale string of the environment that says anything, or "" when none does.
 std::string environmentLocale() {

@@ -14,7 +14,8 @@ namespace engine {
 std::string systemLanguage();
 
 // Makes systemLanguage() report this language (for --language and for tests). It may be a name
-// ("Italian", any case) or a locale code ("it_IT.UTF-8", "it"); empty clears the override.
+// ("Italian", any case) or a locale code ("it_IT.UTF-8", "it"); empty clears the override, and
+// so does engine::StaticState::resetAll() (both overrides).
 void setLanguageOverride(std::string language);
 
 // The English name for one locale string ("ru_RU.UTF-8" -> "Russian", "pt-BR" -> "Portuguese",

@@ -74,6 +74,11 @@ TEST(Assert, ReadingADestroyedObjectThroughARefIsCaught) {
     EXPECT_DEATH((void)(*ref).name(), "a reference to a destroyed object is read");
 }
 
+TEST(Assert, AComponentUsedBeforeItIsOnAnObjectIsCaught) {
+    Spreader loose(nullptr);
+    EXPECT_DEATH((void)loose.world(), "a component is used before it is added to an object");
+}
+
 TEST_F(RecordedChecks, ParentingAnObjectOfNoWorldListIsCaughtAndLeavesItAlone) {
     World world;
     GameObject& parent = world.createObject("parent");

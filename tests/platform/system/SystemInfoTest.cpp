@@ -1,6 +1,7 @@
 #include "platform/system/SystemInfo.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "tests/support/LogCapture.h"
 
 #include <cstdlib>
@@ -132,5 +133,15 @@ TEST(NetworkReachable, OverrideWinsUntilCleared) {
     setNetworkReachableOverride(!actual);
     EXPECT_EQ(networkReachable(), !actual);
     setNetworkReachableOverride(std::nullopt);
+    EXPECT_EQ(networkReachable(), actual);
+}
+
+TEST_F(LocaleEnvironment, AFreshStartForgetsBothOverrides) {
+    set("LANG", "ru_RU.UTF-8");
+    const bool actual = networkReachable();
+    setLanguageOverride("Italian");
+    setNetworkReachableOverride(!actual);
+    StaticState::resetAll();
+    EXPECT_EQ(systemLanguage(), "Russian");
     EXPECT_EQ(networkReachable(), actual);
 }
