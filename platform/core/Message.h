@@ -189,6 +189,10 @@ struct Parameter {
     static bool pass(const MessageArgument& m, Call&& call) {
         if (m.empty()) return false;
         if (const V* exact = std::any_cast<V>(m.value())) return call(*exact), true;
+        if constexpr (std::is_same_v<V, std::string_view>) {
+            if (const auto* s = std::any_cast<std::string>(m.value()))
+                return call(std::string_view(*s)), true;
+        }
         if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V>) {
             if (std::optional<V> v = convert(m)) return call(*v), true;
         }

@@ -228,6 +228,35 @@ TEST_F(TextFiles, SceneFilesSetUpTheTextComponents) {
               world.find("Description")->getComponent<engine::Text>());
 }
 
+TEST_F(TextFiles, ABrokenReplyRecordInASceneFileIsRefusedSayingWhatIsWrong) {
+    struct Case {
+        const char* jsonButton;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {R"({"ButtonPlayerText": ["Да", 2]})", "ButtonPlayerText[1]: expected a string"},
+        {R"({"ButtonPlayerText": "Да"})", "ButtonPlayerText: expected an array"},
+        {R"({"ButtonPlayerTexts": ["Да"]})", "unknown member \"ButtonPlayerTexts\""},
+        {R"({})", "missing \"ButtonPlayerText\""},
+        {R"(["Да"])", "expected {\"ButtonPlayerText\""},
+    };
+    engine::ComponentRegistry registry;
+    engine::registerUiComponents(registry);
+    registerDialogueComponents(registry);
+    engine::PrefabLibrary prefabs(world, registry);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jsonButton);
+        content.write("Scenes/Replies.json",
+                      std::string(R"({"objects": [{"name": "Replies", "components": [)") +
+                          R"({"type": "ParseButtonText", "fields": {"jsonButton": )" +
+                          c.jsonButton + "}}]}]}");
+        testsupport::LogCapture quiet;
+        auto loaded = engine::SceneLoader::loadAdditive(world, prefabs, "Replies");
+        ASSERT_FALSE(loaded);
+        EXPECT_NE(loaded.error().find(c.fault), std::string::npos) << loaded.error();
+    }
+}
+
 // The game's own texts: every menu entry has a caption in both languages, every hint says
 // something (a stray separator would make an empty hint), and every characteristic has its
 // description.

@@ -114,6 +114,7 @@ public:
         onMessage("Bool", &Probe::Bool);
         onMessage("Element", &Probe::TakeElement);
         onMessage("Text", &Probe::Text);
+        onMessage("View", &Probe::View);
         onMessage("Object", &Probe::Object);
         onMessage("MaybeObject", &Probe::MaybeObject);
         onMessage("Enemy", &Probe::TakeEnemy);
@@ -129,6 +130,7 @@ public:
     void Bool(bool v) { gCalls.push_back(v ? "bool:true" : "bool:false"); }
     void TakeElement(Element e) { gCalls.push_back("element:" + std::string(enumName(e))); }
     void Text(const std::string& s) { gCalls.push_back("text:" + s); }
+    void View(std::string_view s) { gCalls.push_back("view:" + std::string(s)); }
     void Object(GameObject& o) { gCalls.push_back("object:" + o.name()); }
     void MaybeObject(GameObject* o) { gCalls.push_back("maybe:" + (o ? o->name() : "null")); }
     void TakeEnemy(const Enemy& e) { gCalls.push_back("enemy:" + e.gameObject().name()); }
@@ -176,6 +178,7 @@ TEST(MessageArguments, ReachOperationsTheySuitAndWarnWhenTheySuitNone) {
         {"literal to string", [](GameObject& o) { o.sendMessage("Text", "gate"); }, "text:gate"},
         {"view to string", [](GameObject& o) { o.sendMessage("Text", std::string_view("door")); },
          "text:door"},
+        {"literal to view", [](GameObject& o) { o.sendMessage("View", "hall"); }, "view:hall"},
         {"int to string", [](GameObject& o) { o.sendMessage("Text", 4); }, ""},
         {"object to object", [&](GameObject& o) { o.sendMessage("Object", knight); },
          "object:knight"},

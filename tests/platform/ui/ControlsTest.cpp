@@ -6,6 +6,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -72,6 +73,28 @@ TEST(UiControls, ButtonClickCallsItsBindingsOnlyWhenReleasedOnIt) {
     s.ui.pointerDown(s.world, 0, {20, 20});
     s.ui.pointerUp(s.world, 0, {20, 20});
     EXPECT_TRUE(gCalls.empty());
+}
+
+TEST(UiControls, ButtonBindingThatCallsNothingIsToldOnceAndTheOthersStillRun) {
+    gCalls.clear();
+    World world;
+    GameObject& menu = world.createObject("MenuUi");
+    menu.addComponent<Menu>();
+    auto& button = world.createObject("Play").addComponent<Button>();
+    // A misspelt operation, a page number given as a float with a fraction, then a whole one.
+    button.onClick = {{menu, "OpenPgae", 1}, {menu, "OpenPage", 2.5f}, {menu, "OpenPage", 3.0f}};
+    testsupport::LogCapture log;
+    button.click();
+    button.click();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"page 3", "page 3"}));
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[0].text.find("button \"Play\": no component of \"MenuUi\" has the "
+                                     "operation \"OpenPgae\""),
+              std::string::npos)
+        << log.lines[0].text;
+    EXPECT_NE(log.lines[1].text.find("the float 2.5 does not suit Menu::OpenPage(int)"),
+              std::string::npos)
+        << log.lines[1].text;
 }
 
 TEST(UiControls, TopmostWidgetTakesThePressAndChildrenPressTheirButton) {
