@@ -161,6 +161,8 @@ int GameApp::run() {
     }
     if (!options_.headless && !WindowedRunner::displayAvailable()) return 1;
     if (int code = setUp(); code != 0) return code;
+    // Ctrl+C and SIGTERM leave through the game, which saves the hero on the way out.
+    engine::Application::installSignalHandlers();
     if (options_.headless) return runHeadless();
     WindowedRunner windowed(*world_, *input_, options_, dataDir_);
     int code = windowed.run();
@@ -168,7 +170,9 @@ int GameApp::run() {
 }
 
 int GameApp::runHeadless() {
-    for (int frame = 0; frame < options_.frames && !engine::Application::quitRequested(); ++frame) {
+    for (int frame = 0; frame < options_.frames; ++frame) {
+        engine::Application::deliverCloseRequest();
+        if (engine::Application::quitRequested()) break;
         input_->beginFrame(kHeadlessFrameSeconds);
         world_->step(kHeadlessFrameSeconds);
     }

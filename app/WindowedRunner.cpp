@@ -115,7 +115,8 @@ void WindowedRunner::handle(const SDL_Event& e) {
     if (auto event = engine::inputEventFromSdl(e, {ww, wh})) input_.feed(*event);
     switch (e.type) {
     case SDL_QUIT:
-        engine::Application::requestQuit();
+        // Closing the window (or Ctrl+C under SDL's own signal handling) leaves through the game.
+        engine::Application::requestClose();
         break;
     case SDL_WINDOWEVENT:
         windowEvent(e);
@@ -249,6 +250,7 @@ bool WindowedRunner::frame() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handle(e);
+    engine::Application::deliverCloseRequest();
     if (engine::Application::quitRequested()) return false;
     if (engine::Application::paused()) {
         // The world stands still; the window keeps its picture and the loop sleeps until the

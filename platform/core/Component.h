@@ -104,25 +104,22 @@ protected:
     // message of that name for an operation without one, calls it. Register in the constructor:
     // scene loading checks the operations that animation events and buttons name against the
     // ones registered by then.
-    template <class C>
-    void onMessage(std::string name, void (C::*operation)()) {
-        C* self = static_cast<C*>(this);
-        messages_.push_back(
-            {std::move(name), {}, [self, operation](const MessageArgument&, bool invoke) {
-                 if (invoke) (self->*operation)();
-                 return true;
-             }});
+    // The operation may return a value (dropped, as a message has no answer) and may be const.
+    template <class C, class R>
+    void onMessage(std::string name, R (C::*operation)()) {
+        addOperation<C>(std::move(name), operation);
     }
-    template <class C, class A>
-    void onMessage(std::string name, void (C::*operation)(A)) {
-        C* self = static_cast<C*>(this);
-        messages_.push_back({std::move(name), describeType(typeid(std::remove_cvref_t<A>)),
-                             [self, operation](const MessageArgument& m, bool invoke) {
-                                 return message::Parameter<A>::pass(m, [&](auto&& value) {
-                                     if (invoke)
-                                         (self->*operation)(std::forward<decltype(value)>(value));
-                                 });
-                             }});
+    template <class C, class R>
+    void onMessage(std::string name, R (C::*operation)() const) {
+        addOperation<C>(std::move(name), operation);
+    }
+    template <class C, class R, class A>
+    void onMessage(std::string name, R (C::*operation)(A)) {
+        addOperationTaking<C, A>(std::move(name), operation);
+    }
+    template <class C, class R, class A>
+    void onMessage(std::string name, R (C::*operation)(A) const) {
+        addOperationTaking<C, A>(std::move(name), operation);
     }
 
 private:
@@ -168,6 +165,27 @@ private:
     // The world's indexes of component types this one is in, and its place in each.
     std::vector<std::pair<ComponentIndex*, std::size_t>> indexSlots_;
     std::vector<MessageHandler> messages_;
+
+    template <class C, class Operation>
+    void addOperation(std::string name, Operation operation) {
+        C* self = static_cast<C*>(this);
+        messages_.push_back(
+            {std::move(name), {}, [self, operation](const MessageArgument&, bool invoke) {
+                 if (invoke) (self->*operation)();
+                 return true;
+             }});
+    }
+    template <class C, class A, class Operation>
+    void addOperationTaking(std::string name, Operation operation) {
+        C* self = static_cast<C*>(this);
+        messages_.push_back({std::move(name), describeType(typeid(std::remove_cvref_t<A>)),
+                             [self, operation](const MessageArgument& m, bool invoke) {
+                                 return message::Parameter<A>::pass(m, [&](auto&& value) {
+                                     if (invoke)
+                                         (self->*operation)(std::forward<decltype(value)>(value));
+                                 });
+                             }});
+    }
 };
 
 } // namespace engine

@@ -18,7 +18,7 @@ NoticeLine& NoticeLine::create(World& world) {
     rt.anchorMin = {0, 0};
     rt.anchorMax = {1, 0};
     rt.pivot = {0.5f, 0};
-    rt.anchoredPosition = {0, 24};
+    rt.anchoredPosition = {0, 80}; // above the bottom line of hints and buttons
     rt.sizeDelta = {-48, 60};
     auto& text = line.addComponent<Text>();
     text.fontSize = 22;

@@ -64,7 +64,8 @@ TEST(ComponentIndex, FindsWhatAWalkOfTheSceneFindsInTheSameOrderAfterEveryEdit) 
         case 0:
         case 1: {
             GameObject* parent = o && pick(3) ? o : nullptr;
-            GameObject& made = world.createObject("o" + std::to_string(i), parent);
+            GameObject& made =
+                world.createObject(std::string("o").append(std::to_string(i)), parent);
             switch (pick(4)) {
             case 0:
                 made.addComponent<Ball>();

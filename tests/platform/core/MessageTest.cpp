@@ -120,6 +120,8 @@ public:
         onMessage("Enemy", &Probe::TakeEnemy);
         onMessage("AnyComponent", &Probe::AnyComponent);
         onMessage("EnemyRef", &Probe::EnemyRef);
+        onMessage("Answer", &Probe::Answer);
+        onMessage("Peek", &Probe::Peek);
     }
     void Int(int v) { gCalls.push_back("int:" + std::to_string(v)); }
     void Float(float v) {
@@ -136,6 +138,9 @@ public:
     void TakeEnemy(const Enemy& e) { gCalls.push_back("enemy:" + e.gameObject().name()); }
     void AnyComponent(Component& c) { gCalls.push_back("component:" + c.gameObject().name()); }
     void EnemyRef(Ref<Enemy> e) { gCalls.push_back(e ? "enemyref:set" : "enemyref:null"); }
+    // Operations that answer, or that only look, are operations all the same.
+    bool Answer(int v) { return gCalls.push_back("answer:" + std::to_string(v)), true; }
+    void Peek() const { gCalls.push_back("peek"); }
 };
 
 } // namespace
@@ -198,6 +203,9 @@ TEST(MessageArguments, ReachOperationsTheySuitAndWarnWhenTheySuitNone) {
         {"component ref to ref", [&](GameObject& o) { o.sendMessage("EnemyRef", Ref(enemy)); },
          "enemyref:set"},
         {"object to component", [&](GameObject& o) { o.sendMessage("Enemy", knight); }, ""},
+        {"int to an operation that answers", [](GameObject& o) { o.sendMessage("Answer", 6); },
+         "answer:6"},
+        {"int to a const operation", [](GameObject& o) { o.sendMessage("Peek", 6); }, "peek"},
         {"int to object", [](GameObject& o) { o.sendMessage("Object", 1); }, ""},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RefusingDisk.h"
+#include "tests/support/ScratchVolume.h"
 #include "tests/support/TempDir.h"
 
 #include <csignal>
@@ -543,4 +544,46 @@ TEST_F(StoredSettingsTest, SetStringsWritesAllOrNothing) {
     EXPECT_EQ(s->getString("a"), "new") << "the write before the refused one is undone";
     EXPECT_FALSE(s->hasKey("c"));
     EXPECT_TRUE(log.find("cannot store"));
+}
+
+// The same on a real file system that fills up or turns read-only under the store: the disk's
+// own refusals (SQLite meets a full disk first as "disk I/O error" on its shared-memory index)
+// come out as the cause, the last good value stays, and a later start still reads it.
+TEST_F(StoredSettingsTest, OnARealFullOrReadOnlyDiskTheLastGoodValueStaysReadable) {
+    testsupport::ScratchVolume volume(dir / "volume", 1 << 20);
+    if (!volume.available()) GTEST_SKIP() << "no right to mount a scratch file system here";
+    file = dir / "volume" / "settings.db";
+    {
+        auto s = openStore();
+        ASSERT_TRUE(s->setString("GameSave", "the last good record"));
+        volume.fill();
+        const WriteResult w = s->setString("GameSave", std::string(256 << 10, 'x'));
+        EXPECT_FALSE(w);
+        EXPECT_EQ(w.reason, "the disk is full");
+        EXPECT_EQ(s->getString("GameSave"), "the last good record");
+    }
+    struct Case {
+        const char* name;
+        bool readOnly;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"full", false, "the disk is full"},
+                          Case{"read-only", true, "the file system is read-only"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.readOnly) {
+            volume.free();
+            ASSERT_TRUE(volume.setReadOnly(true)) << std::strerror(errno);
+        }
+        LogCapture log;
+        auto s = openStore();
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->getString("GameSave"), "the last good record");
+        const WriteResult w = s->setString("GameSave", "a newer record");
+        EXPECT_FALSE(w);
+        EXPECT_EQ(w.reason, c.reason);
+        EXPECT_FALSE(log.contains("attempt to write a readonly database"));
+        EXPECT_FALSE(log.contains("disk I/O error"));
+        EXPECT_TRUE(corruptCopies().empty());
+    }
+    volume.setReadOnly(false);
 }
