@@ -2,6 +2,7 @@
 
 #include "app/EngineSetup.h"
 #include "app/WindowedRunner.h"
+#include "combat/CombatComponents.h"
 #include "dialogue/DialogueComponents.h"
 #include "dungeon/DungeonComponents.h"
 #include "hero/HeroInformation.h"
@@ -46,6 +47,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     engine::registerSocialComponents(registry);
     registerItemComponents(registry);
     registerHeroComponents(registry);
+    registerCombatComponents(registry);
     registerShellComponents(registry);
     registerDungeonComponents(registry);
     registerDialogueComponents(registry);
