@@ -17,6 +17,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "shell/GameController.h"
+#include "shell/StartGame.h"
 
 #include <algorithm>
 #include <limits>
@@ -209,6 +210,9 @@ void HeroInformation::Reset() {
         if (engine::Slider* bar = manager->sliderExperiance.get()) bar->setValue(0);
         if (engine::Slider* bar = manager->sliderHelth.get()) bar->setValue(0);
     }
+    // The opening runs on the hub, so a second Reset stops it with the rest.
+    if (auto* opening = gameObject().getComponent<StartGame>())
+        startRoutine(opening->StartBeginGame());
     SetStars::Set();
     if (auto* dungeon = gameObject().getComponent<GamePlayManager>())
         dungeon->SetBossSlider(false, 0);

@@ -16,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "shell/AudioManager.h"
+#include "shell/StartGame.h"
 
 #include <string>
 #include <vector>
@@ -71,7 +72,8 @@ protected:
 
         auto& gm = world.createObject("GameManager");
         hub = &gm.addComponent<HeroInformation>();
-        gm.addComponent<GameController>();
+        auto& controller = gm.addComponent<GameController>();
+        gm.addComponent<StartGame>().gameController = &controller;
         gm.addComponent<engine::AudioSource>();
         auto& banks = gm.addComponent<AudioManager>();
         for (int i = 0; i < 4; ++i)
@@ -201,7 +203,7 @@ TEST_F(HudTest, CountUpsAndBarsStandStillWhileTimeIsStopped) {
 
 // A hub stopped half way (Reset) leaves no count-up holding the labels back.
 TEST_F(HudTest, ResetDuringACountUpShowsTheNewHero) {
-    world.step(kFrame);
+    run(2.5f); // past the scene's own opening
     hub->UpdateStat(500, 900);
     run(0.1f);
     hero().dungeonLevel = 2;
@@ -216,6 +218,11 @@ TEST_F(HudTest, ResetDuringACountUpShowsTheNewHero) {
     EXPECT_EQ(starSprites(), std::vector<std::string>(5, "empty"));
     run(1.0f);
     EXPECT_EQ(goldLabel(), "0");
+    EXPECT_FALSE(store->hasKey("GameSave")) << "Reset deletes it; its opening saves after 2 s";
+    run(1.1f); // the opening Reset started saves the new hero
+    auto saved = ObjectSerialization::Load("GameSave");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.player->dungeonLevel, 0);
 }
 
 TEST_F(HudTest, TwoLevelsOfExperienceGiveOneLevelUp) {
