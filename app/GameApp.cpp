@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/EngineSetup.h"
+#include "app/ShowcaseHero.h"
 #include "app/WindowedRunner.h"
 #include "combat/CombatComponents.h"
 #include "dialogue/DialogueComponents.h"
@@ -44,6 +45,8 @@ engine::LogLevel parseLevel(const std::string& name) {
 
 void registerComponents(engine::ComponentRegistry& registry) {
     registerEngineComponents(registry);
+    // The showcase room stands at build index 0 until the game's loading scene does.
+    registerShowcaseComponents(registry);
     engine::registerSocialComponents(registry);
     registerItemComponents(registry);
     registerHeroComponents(registry);
