@@ -69,7 +69,7 @@ public:
     engine::Ref<engine::Slider> slider;
     // The image beside the slider.
     engine::Ref<engine::Image> sliderIcon;
-    // Sprites for the slider's icon: 0 arena, 1 boss, 2 demon.
+    // Sprite resources for the slider's icon: 0 arena, 1 boss, 2 demon.
     std::vector<std::string> sliderIcons;
     // A text label; no operation uses it.
     engine::Ref<engine::Text> textCurrentLevel;
