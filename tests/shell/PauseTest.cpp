@@ -2,6 +2,11 @@
 #include "hero/ObjectSerialization.h"
 #include "platform/input/Input.h"
 #include "platform/system/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <csignal>
@@ -209,4 +214,49 @@ TEST(GameControllerChannels, StopShieldFXRaisesStopFX) {
     GameController::StopFX.subscribe(+[] { ++*counter; });
     GameController::StopShieldFX();
     EXPECT_EQ(stops, 1);
+}
+
+TEST_F(Pause, TheMenuIsWorkedWithoutAMouseAndItsCloseButtonResumes) {
+    engine::Input input;
+    engine::Input::setCurrent(&input);
+    auto& ui = world.addSystem<engine::UiSystem>();
+    ui.setScreenSize({400, 300});
+    menuUi.addComponent<engine::Canvas>().referenceResolution = {400, 300};
+    auto place = [&](engine::GameObject& o, float y) {
+        auto& rt = o.addComponent<engine::RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+        rt.anchoredPosition = {20, y};
+        rt.sizeDelta = {100, 30};
+        o.addComponent<engine::Image>();
+    };
+    engine::GameObject& shop = world.createObject("Shop", &menuUi);
+    place(shop, 200);
+    shop.addComponent<engine::Button>().onClick = {{&panelObject, "SetMenuState", 4}};
+    engine::GameObject& close = world.createObject("Close", &menuUi);
+    place(close, 100);
+    close.addComponent<engine::Button>().onClick = {{&manager, "CloseMenu", {}}};
+    create(false);
+    frames(1);
+    auto tap = [&](engine::KeyCode key) {
+        input.feed(engine::InputEvent::keyPressed(key));
+        input.beginFrame(kFrame);
+        world.step(kFrame);
+        input.feed(engine::InputEvent::keyReleased(key));
+        input.beginFrame(kFrame);
+        world.step(kFrame);
+    };
+    using engine::KeyCode;
+
+    tap(KeyCode::escape);
+    ASSERT_TRUE(menuUi.activeSelf());
+    tap(KeyCode::down);  // the first control takes the focus
+    tap(KeyCode::enter); // the shop
+    EXPECT_EQ(timeScale(), 0);
+    EXPECT_TRUE(page(4).activeSelf());
+    tap(KeyCode::down);
+    tap(KeyCode::enter); // close
+    EXPECT_FALSE(menuUi.activeSelf());
+    EXPECT_EQ(timeScale(), 1);
+    EXPECT_FALSE(GameController::pause);
+    engine::Input::setCurrent(nullptr);
 }
