@@ -24,6 +24,7 @@ class Text;
 } // namespace engine
 
 class GameController;
+class StartGame;
 
 class GamePlayManager : public engine::Component {
 public:
@@ -89,6 +90,7 @@ public:
 
     // Found on the same object when the manager is created.
     engine::Ref<GameController> gameController;
+    engine::Ref<StartGame> startGame;
 
     void onCreate() override;
     void onEnable() override;

@@ -68,6 +68,10 @@ void AudioManager::PlayerSlash(int i) {
 }
 
 void AudioManager::start() {
+    takeSource();
+}
+
+void AudioManager::takeSource() {
     audioSource_ = gameObject().getComponent<engine::AudioSource>();
 }
 
@@ -82,7 +86,7 @@ void AudioManager::onDisable() {
 engine::AudioSource* AudioManager::source() {
     // Components on "GameManager" whose first frame comes before this one (the opening's Pause)
     // already ask for sounds: take the source then rather than drop them.
-    if (!audioSource_) start();
+    if (!audioSource_) takeSource();
     return audioSource_.get();
 }
 

@@ -79,6 +79,7 @@ private:
     void play(const Bank& bank, int i, std::string_view bankName);
     void playRandom(const Bank& bank, std::string_view bankName);
     engine::AudioSource* source();
+    void takeSource();
 
     engine::Ref<engine::AudioSource> audioSource_;
 };

@@ -32,7 +32,10 @@ std::string oneDecimal(float value) {
     const long long fraction = std::llabs(t) % 10;
     std::string out = t < 0 ? "-" : "";
     out += std::to_string(whole);
-    if (fraction != 0) out += "." + std::to_string(fraction);
+    if (fraction != 0) {
+        out += '.';
+        out += static_cast<char>('0' + fraction);
+    }
     return out;
 }
 

@@ -123,8 +123,8 @@ void registerUiComponents(ComponentRegistry& registry) {
 
     registry.add<FocusScope>("FocusScope")
         .field<&FocusScope::highlightColor>(
-            "Tint of the control the arrows, the d-pad and Enter/A work on while the panel is "
-            "shown.");
+            "Colour the control that the arrows, the d-pad and Enter/A work on is drawn toward "
+            "while the panel is shown; alpha is how far, 0 to 1.");
 
     registry.add<Slider>("Slider")
         .field<&Slider::minValue>("Value at the start of the slider.")

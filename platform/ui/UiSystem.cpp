@@ -29,6 +29,14 @@ Color tintFor(const Graphic& g) {
     return tinted ? button->stateColor() : Color::white();
 }
 
+// A colour moved toward the highlight by the highlight's alpha; its own alpha stays. Mixing
+// rather than multiplying keeps the focus visible on dark and coloured controls alike.
+Color towards(Color c, Color highlight) {
+    float k = highlight.a;
+    return {c.r + (highlight.r - c.r) * k, c.g + (highlight.g - c.g) * k,
+            c.b + (highlight.b - c.b) * k, c.a};
+}
+
 // The focused control, drawn with the highlight of its panel.
 struct Highlight {
     const GameObject* control = nullptr;
@@ -55,7 +63,7 @@ void collect(const GameObject& o, Vec2 screen, const Rect& canvasRect, float can
             item.text = dynamic_cast<const Text*>(g);
             item.rect = placement.rect;
             item.color = g->color * tintFor(*g);
-            if (highlighted) item.color = item.color * highlight.color;
+            if (highlighted) item.color = towards(item.color, highlight.color);
             item.pixelScale = placement.pixelsPerUnit.y;
             out.push_back(item);
         }

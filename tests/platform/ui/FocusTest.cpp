@@ -192,10 +192,10 @@ TEST(UiFocus, WithoutAShownPanelTheKeysBelongToTheGame) {
 TEST(UiFocus, TheFocusedControlIsDrawnHighlighted) {
     Panel p;
     auto& scope = p.menu.addComponent<FocusScope>();
-    scope.highlightColor = {1, 0.5f, 0, 1};
+    scope.highlightColor = {1, 0.5f, 0, 0.5f}; // halfway to orange
     Button& a = p.button("a", {20, 200, 80, 30});
     GameObject& label = p.world.createObject("label", &a.gameObject());
-    label.addComponent<Image>();
+    label.addComponent<Image>().color = {0, 0, 0, 0.8f}; // dark: a tint alone would not show
     p.button("b", {20, 140, 80, 30});
 
     auto colorOf = [&](const GameObject& o) {
@@ -205,7 +205,7 @@ TEST(UiFocus, TheFocusedControlIsDrawnHighlighted) {
     };
     EXPECT_EQ(colorOf(a.gameObject()), Color::white());
     p.press(KeyCode::down);
-    EXPECT_EQ(colorOf(a.gameObject()), (Color{1, 0.5f, 0, 1}));
-    EXPECT_EQ(colorOf(label), (Color{1, 0.5f, 0, 1})); // its label lights up with it
+    EXPECT_EQ(colorOf(a.gameObject()), (Color{1, 0.75f, 0.5f, 1}));
+    EXPECT_EQ(colorOf(label), (Color{0.5f, 0.25f, 0, 0.8f})); // its label lights up with it
     EXPECT_EQ(colorOf(*p.world.find("Canvas/Menu/b")), Color::white());
 }
