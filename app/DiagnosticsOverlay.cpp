@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -12,21 +13,41 @@
 
 namespace app {
 
+namespace {
+// Panel layout in canvas units (the canvas scales with the screen's height from 720).
+constexpr float kMargin = 8;
+constexpr float kTopClearance = 72; // below a top line of money or score
+constexpr float kPadding = 10;
+const engine::Vec2 kPanelSize{420, 122};
+} // namespace
+
 DiagnosticsOverlay::DiagnosticsOverlay(engine::World& world) : world_(world) {
     engine::GameObject& root = world.createObject("Diagnostics");
     world.keepAcrossLoads(root);
     auto& canvas = root.addComponent<engine::Canvas>();
     canvas.sortingOrder = 1000;
     canvas.matchWidthOrHeight = 1;
-    engine::GameObject& label = world.createObject("Counters", &root);
+    // A dark panel in the top right corner, under where games keep their money and score and
+    // clear of the title and health bar on the left, so both the counters and the game stay
+    // readable over any scene.
+    engine::GameObject& panel = world.createObject("Panel", &root);
+    auto& prt = panel.addComponent<engine::RectTransform>();
+    prt.anchorMin = {1, 1};
+    prt.anchorMax = {1, 1};
+    prt.pivot = {1, 1};
+    prt.anchoredPosition = {-kMargin, -kTopClearance};
+    prt.sizeDelta = kPanelSize;
+    auto& backdrop = panel.addComponent<engine::Image>();
+    backdrop.color = {0.04f, 0.04f, 0.07f, 0.82f};
+    backdrop.raycastTarget = false;
+    engine::GameObject& label = world.createObject("Counters", &panel);
     auto& rt = label.addComponent<engine::RectTransform>();
-    rt.anchorMin = {0, 1};
-    rt.anchorMax = {0, 1};
-    rt.pivot = {0, 1};
-    rt.anchoredPosition = {8, -8};
-    rt.sizeDelta = {420, 200};
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {-2 * kPadding, -2 * kPadding}; // the panel less its padding
     auto& text = label.addComponent<engine::Text>();
     text.fontSize = 14;
+    text.wrap = false;
     text.color = {1, 1, 0.6f, 1};
     text.raycastTarget = false;
     root_ = root;
@@ -56,7 +77,7 @@ std::string DiagnosticsOverlay::summary(const engine::RenderStats* stats) const 
     char line[512];
     std::snprintf(line, sizeof line,
                   "%.0f fps  %.2f ms mean  %.2f ms worst\n"
-                  "objects %zu  components running %zu  routines %zu\n"
+                  "objects %zu  running %zu  routines %zu\n"
                   "time scale %.2f  game time %.1f s",
                   mean > 0 ? 1.0 / mean : 0.0, mean * 1000.0, worst * 1000.0, world_.objectCount(),
                   world_.behaviourCount(), world_.routines().running(), world_.time().timeScale,
@@ -64,7 +85,7 @@ std::string DiagnosticsOverlay::summary(const engine::RenderStats* stats) const 
     std::string s = line;
     if (stats) {
         std::snprintf(line, sizeof line,
-                      "\nmeshes %d (%d out of view)  particles %d  widgets %d  glyphs %d  bloom %s",
+                      "\nmeshes %d (%d out of view)  particles %d\nwidgets %d  glyphs %d  bloom %s",
                       stats->meshes, stats->culled, stats->particles, stats->uiItems, stats->glyphs,
                       stats->bloom ? "on" : "off");
         s += line;

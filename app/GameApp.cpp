@@ -1,7 +1,9 @@
 #include "app/GameApp.h"
 
 #include "app/EngineSetup.h"
+#include "app/ShowcaseHero.h"
 #include "app/WindowedRunner.h"
+#include "combat/CombatComponents.h"
 #include "dialogue/DialogueComponents.h"
 #include "dungeon/DungeonComponents.h"
 #include "hero/HeroInformation.h"
@@ -43,9 +45,12 @@ engine::LogLevel parseLevel(const std::string& name) {
 
 void registerComponents(engine::ComponentRegistry& registry) {
     registerEngineComponents(registry);
+    // The showcase room stands at build index 0 until the game's loading scene does.
+    registerShowcaseComponents(registry);
     engine::registerSocialComponents(registry);
     registerItemComponents(registry);
     registerHeroComponents(registry);
+    registerCombatComponents(registry);
     registerShellComponents(registry);
     registerDungeonComponents(registry);
     registerDialogueComponents(registry);
@@ -161,6 +166,8 @@ int GameApp::run() {
     }
     if (!options_.headless && !WindowedRunner::displayAvailable()) return 1;
     if (int code = setUp(); code != 0) return code;
+    // Ctrl+C and SIGTERM leave through the game, which saves the hero on the way out.
+    engine::Application::installSignalHandlers();
     if (options_.headless) return runHeadless();
     WindowedRunner windowed(*world_, *input_, options_, dataDir_);
     int code = windowed.run();
@@ -168,7 +175,9 @@ int GameApp::run() {
 }
 
 int GameApp::runHeadless() {
-    for (int frame = 0; frame < options_.frames && !engine::Application::quitRequested(); ++frame) {
+    for (int frame = 0; frame < options_.frames; ++frame) {
+        engine::Application::deliverCloseRequest();
+        if (engine::Application::quitRequested()) break;
         input_->beginFrame(kHeadlessFrameSeconds);
         world_->step(kHeadlessFrameSeconds);
     }

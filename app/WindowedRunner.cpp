@@ -115,7 +115,8 @@ void WindowedRunner::handle(const SDL_Event& e) {
     if (auto event = engine::inputEventFromSdl(e, {ww, wh})) input_.feed(*event);
     switch (e.type) {
     case SDL_QUIT:
-        engine::Application::requestQuit();
+        // Closing the window (or Ctrl+C under SDL's own signal handling) leaves through the game.
+        engine::Application::requestClose();
         break;
     case SDL_WINDOWEVENT:
         windowEvent(e);
@@ -156,6 +157,10 @@ void WindowedRunner::windowEvent(const SDL_Event& e) {
     // Going to the background on a phone is losing focus or being minimised here. The game is
     // paused while either holds, and comes back when both are over.
     switch (e.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        redraw_ = true;
+        return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         focused_ = false;
         break;
@@ -249,14 +254,17 @@ bool WindowedRunner::frame() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handle(e);
+    engine::Application::deliverCloseRequest();
     if (engine::Application::quitRequested()) return false;
     if (engine::Application::paused()) {
-        // The world stands still; the window keeps its picture and the loop sleeps until the
-        // window system has something to say, so a game in the background costs nothing.
-        if (!minimised_) {
+        // The world stands still and the loop sleeps until the window system has something to
+        // say, so a game in the background costs next to nothing. The still picture is drawn
+        // again only when the window system has lost it (uncovered or resized).
+        if (redraw_ && !minimised_) {
             renderer_->render(world_, window_->drawableSize());
             window_->swap();
         }
+        redraw_ = false;
         if (SDL_WaitEventTimeout(&e, 100)) handle(e);
         resumed_ = true;
         return false;

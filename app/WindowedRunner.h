@@ -68,6 +68,7 @@ private:
     bool screenshotFailed_ = false;
     bool focused_ = true; // a window starts in front until the window system says otherwise
     bool minimised_ = false;
+    bool redraw_ = false; // a paused window's picture was lost and is drawn again
     bool resumed_ = true; // the next frame's time starts now, not at the last frame
     int framesWanted_ = -1;
     int stepped_ = 0;

@@ -14,8 +14,8 @@ void registerDungeonComponents(engine::ComponentRegistry& registry) {
         .field<&GamePlayManager::slider>(
             "Path of the progress slider (boss or demon health, arena wave); runs 0 to 1.")
         .field<&GamePlayManager::sliderIcon>("Path of the image beside the slider.")
-        .field<&GamePlayManager::sliderIcons>(
-            "Sprites for the slider's icon under Sprites/: [arena, boss, demon].")
+        .field<&GamePlayManager::sliderIcons>("Sprite resources for the slider's icon "
+                                              "(\"Sprites/Dungeon/Boss\"): [arena, boss, demon].")
         .field<&GamePlayManager::textCurrentLevel>("Path of a text label; nothing writes it.")
         .field<&GamePlayManager::doors>("Paths of the dungeon's doors; nothing uses them.")
         .field<&GamePlayManager::teleports>(

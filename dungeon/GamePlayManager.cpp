@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "shell/GameController.h"
+#include "shell/StartGame.h"
 
 #include <algorithm>
 
@@ -46,6 +47,7 @@ constexpr std::size_t kIndicatorChild = 4;
 
 void GamePlayManager::onCreate() {
     gameController = gameObject().getComponent<GameController>();
+    startGame = gameObject().getComponent<StartGame>();
     staticNpcObject = npcObject;
     sliderStatic = slider;
     SetBossSlider(false, 0);

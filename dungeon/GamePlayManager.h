@@ -24,6 +24,7 @@ class Text;
 } // namespace engine
 
 class GameController;
+class StartGame;
 
 class GamePlayManager : public engine::Component {
 public:
@@ -69,7 +70,7 @@ public:
     engine::Ref<engine::Slider> slider;
     // The image beside the slider.
     engine::Ref<engine::Image> sliderIcon;
-    // Sprites for the slider's icon: 0 arena, 1 boss, 2 demon.
+    // Sprite resources for the slider's icon: 0 arena, 1 boss, 2 demon.
     std::vector<std::string> sliderIcons;
     // A text label; no operation uses it.
     engine::Ref<engine::Text> textCurrentLevel;
@@ -89,6 +90,7 @@ public:
 
     // Found on the same object when the manager is created.
     engine::Ref<GameController> gameController;
+    engine::Ref<StartGame> startGame;
 
     void onCreate() override;
     void onEnable() override;

@@ -132,6 +132,46 @@ def main():
         "victory": tone([(392, 0.15), (523, 0.15), (659, 0.15), (784, 0.55)], 1.0, "square",
                         release=0.4, volume=0.3),
         "teleport_hum": tone([(110, 1)], 2.0, "triangle", attack=0.0, release=0.0, volume=0.25),
+        # second takes of the sounds a bank picks at random, so repeats do not drone
+        "enemy_hit_2": mix(noise(0.14, 1400, 0.5, release=0.09, seed=15),
+                           chirp(170, 80, 0.14, 0.3)),
+        "hero_hurt_2": mix(chirp(360, 150, 0.28, 0.45), noise(0.12, 1200, 0.2, seed=16)),
+        "footstep_2": noise(0.09, 450, 0.5, release=0.07, seed=17),
+        # enemies and the hero
+        "enemy_growl": mix(tone([(85, 1)], 0.45, "square", attack=0.05, release=0.2, volume=0.2),
+                           noise(0.45, 400, 0.25, attack=0.05, release=0.2, seed=18)),
+        "hero_grunt": mix(chirp(240, 200, 0.15, 0.3), noise(0.15, 800, 0.15, seed=19)),
+        # elemental blows landing on an enemy, and the fire on the floor
+        "fire_burn": noise(0.4, 1200, 0.4, attack=0.03, release=0.2, seed=20),
+        "fire_hit": mix(noise(0.3, 2200, 0.4, release=0.15, seed=21), chirp(500, 200, 0.3, 0.2)),
+        "ice_hit": mix(tone([(2637, 0.5), (3136, 0.5)], 0.25, release=0.15, volume=0.25),
+                       noise(0.1, 7000, 0.2, seed=22)),
+        "shock_hit": mix(tone([(60, 1)], 0.3, "square", release=0.1, volume=0.25),
+                         noise(0.3, 8000, 0.25, release=0.1, seed=23)),
+        "death_hit": mix(chirp(300, 70, 0.4, 0.35), noise(0.4, 500, 0.2, seed=24)),
+        # the sword's elemental slashes
+        "slash_fire": mix(noise(0.22, 3000, 0.4, attack=0.01, release=0.12, seed=25),
+                          chirp(700, 250, 0.22, 0.2)),
+        "slash_ice": mix(noise(0.2, 6000, 0.35, attack=0.01, release=0.12, seed=26),
+                         chirp(1800, 1200, 0.2, 0.15)),
+        "slash_electricity": mix(noise(0.2, 8000, 0.35, attack=0.01, release=0.1, seed=27),
+                                 tone([(120, 1)], 0.2, "square", release=0.1, volume=0.15)),
+        "slash_death": mix(noise(0.25, 1500, 0.4, attack=0.01, release=0.15, seed=28),
+                           chirp(400, 90, 0.25, 0.25)),
+        # the five skills
+        "skill_burst": mix(chirp(300, 1200, 0.3, 0.3), noise(0.3, 4000, 0.2, seed=29)),
+        "skill_ground": mix(noise(0.7, 250, 0.6, attack=0.02, release=0.4, seed=30),
+                            chirp(70, 40, 0.7, 0.35)),
+        "skill_bird": mix(chirp(900, 2400, 0.25, 0.25), chirp(2400, 1800, 0.35, 0.2)),
+        "skill_shield": tone([(330, 0.3), (440, 0.7)], 0.6, "triangle", attack=0.05,
+                             release=0.3, volume=0.35),
+        "skill_heal": tone([(659, 0.33), (784, 0.33), (988, 0.34)], 0.6, release=0.3,
+                           volume=0.35),
+        # tunes
+        "demon_victory": tone([(262, 0.15), (392, 0.15), (523, 0.15), (784, 0.15), (1047, 0.4)],
+                              1.3, "square", release=0.5, volume=0.3),
+        "defeat": tone([(330, 0.3), (311, 0.3), (262, 0.4)], 1.2, "triangle", release=0.5,
+                       volume=0.4),
     }
     for name, samples in clips.items():
         write(name, samples)

@@ -1,17 +1,71 @@
 #pragma once
-// The game controller on "GameManager". For now it carries the save of the live hero and the
-// pause flag, which the other parts of the game read.
+// The game controller on "GameManager": the resume step (Pause), leaving the game (Quit), the
+// save of the live hero, and the channels the shield effect and the skill buttons listen on.
+//
+// The pause flag is true exactly while the menu ("MenuUi") is shown: the menu sets it when it
+// opens and clears it when it closes (see Menu). The menu closes through CloseMenu, which calls
+// Pause, so the game time always comes back to 1 when the player leaves the menu. On the desktop
+// the menu key (Esc, the gamepad's Start) opens and closes the menu and Cancel (Esc, the
+// gamepad's B) closes it; a request to close the window leaves through Quit, so the hero is saved.
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+
+class AudioManager;
+
+namespace engine {
+class AudioSource;
+} // namespace engine
 
 class GameController : public engine::Component {
 public:
+    using SkillButton1 = engine::Event<>;
+
     // True while the game stands paused in the menu.
     static bool pause;
+    // The sound source of the main camera, found on the first frame.
+    static engine::Ref<engine::AudioSource> audioListener;
+    // Raised by nothing in the game; the skill buttons listen.
+    static SkillButton1 ContinueUpdateSkillButton;
+    // Raised by Pause; the shield effect listens.
+    static SkillButton1 PauseShieldFX;
+    // Raised by nothing in the game; the shield effect listens.
+    static SkillButton1 ContinueShieldFX;
+    // Raised by StopShieldFX.
+    static SkillButton1 StopFX;
 
-    // Stores the live hero under "GameSave".
+    // The sound banks on the same object, found on the first frame.
+    engine::Ref<AudioManager> audioManager;
+
+    GameController();
+
+    void start() override;
+    void update() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    // The resume step: normal game speed, the pause sound, the hero saved, the shield effect
+    // held, the enemies told to wait.
+    void Pause();
+    // Leaves the game: the menu sound, the hero saved, the application asked to quit.
+    void Quit();
+    // Stores the live hero under "GameSave"; a refused write shows the player a notice.
     static void PlayerSave();
+    // Raises StopFX.
+    static void StopShieldFX();
+
+    // Shows the menu ("MenuUi") and hides the pause control ("Pause").
+    void OpenMenu();
+    // Hides the menu, shows the pause control again and resumes the game (Pause).
+    void CloseMenu();
 
     // Clears the statics; registered with engine::StaticState, so a fresh start (a test) does.
     static void ResetStatics();
+
+private:
+    AudioManager* sounds();
+    void quitRequested();
+    engine::GameObject* sceneObject(std::string_view name) const;
 };

@@ -55,6 +55,11 @@ std::vector<InputButton> defaultInputButtons() {
          {B::of(KeyCode::j), B::of(KeyCode::space), B::mouse(0), B::of(GamepadButton::south)}},
         {"Submit", {B::of(KeyCode::enter), B::of(GamepadButton::south)}},
         {"Cancel", {B::of(KeyCode::escape), B::of(GamepadButton::east)}},
+        {"Menu", {B::of(KeyCode::escape), B::of(GamepadButton::start)}},
+        {"UiUp", {B::of(KeyCode::up), B::of(GamepadButton::dpadUp)}},
+        {"UiDown", {B::of(KeyCode::down), B::of(GamepadButton::dpadDown)}},
+        {"UiLeft", {B::of(KeyCode::left), B::of(GamepadButton::dpadLeft)}},
+        {"UiRight", {B::of(KeyCode::right), B::of(GamepadButton::dpadRight)}},
     };
 }
 

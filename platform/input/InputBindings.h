@@ -7,6 +7,8 @@
 //   "Mouse ScrollWheel"  wheel steps × 0.1
 //   "Fire1"       J, Space, primary mouse button, gamepad south (A)
 //   "Submit"      Enter, gamepad south;  "Cancel" Escape, gamepad east (B)
+//   "Menu"        Escape, gamepad start
+//   "UiUp", "UiDown", "UiLeft", "UiRight"   arrows, d-pad (focus moves in a panel)
 
 #include "platform/input/InputEvent.h"
 #include "platform/input/KeyCode.h"

@@ -3,6 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -119,6 +120,11 @@ void registerUiComponents(ComponentRegistry& registry) {
                        return true;
                    }),
                "Part of a filled image shown, from 0 to 1.");
+
+    registry.add<FocusScope>("FocusScope")
+        .field<&FocusScope::highlightColor>(
+            "Colour the control that the arrows, the d-pad and Enter/A work on is drawn toward "
+            "while the panel is shown; alpha is how far, 0 to 1.");
 
     registry.add<Slider>("Slider")
         .field<&Slider::minValue>("Value at the start of the slider.")

@@ -1,8 +1,10 @@
 #include "platform/ui/UiSystem.h"
 
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -10,6 +12,8 @@
 #include "platform/ui/Toggle.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -25,9 +29,25 @@ Color tintFor(const Graphic& g) {
     return tinted ? button->stateColor() : Color::white();
 }
 
+// A colour moved toward the highlight by the highlight's alpha; its own alpha stays. Mixing
+// rather than multiplying keeps the focus visible on dark and coloured controls alike.
+Color towards(Color c, Color highlight) {
+    float k = highlight.a;
+    return {c.r + (highlight.r - c.r) * k, c.g + (highlight.g - c.g) * k,
+            c.b + (highlight.b - c.b) * k, c.a};
+}
+
+// The focused control, drawn with the highlight of its panel.
+struct Highlight {
+    const GameObject* control = nullptr;
+    Color color = Color::white();
+};
+
 void collect(const GameObject& o, Vec2 screen, const Rect& canvasRect, float canvasScale,
-             std::vector<UiDrawItem>& out) {
+             const Highlight& highlight, bool highlighted, std::vector<UiDrawItem>& out) {
     if (!o.activeSelf()) return;
+    // Everything the focused control is drawn with (its frame, label, fill, check mark) lights up.
+    highlighted = highlighted || &o == highlight.control;
     auto graphics = o.getComponents<Graphic>();
     if (!graphics.empty()) {
         // A widget without a rect of its own fills the rect of the nearest widget above it.
@@ -43,6 +63,7 @@ void collect(const GameObject& o, Vec2 screen, const Rect& canvasRect, float can
             item.text = dynamic_cast<const Text*>(g);
             item.rect = placement.rect;
             item.color = g->color * tintFor(*g);
+            if (highlighted) item.color = towards(item.color, highlight.color);
             item.pixelScale = placement.pixelsPerUnit.y;
             out.push_back(item);
         }
@@ -51,8 +72,43 @@ void collect(const GameObject& o, Vec2 screen, const Rect& canvasRect, float can
         const GameObject* c = o.child(i);
         // A nested canvas is drawn with its own scale, in its own turn.
         if (c->getComponent<Canvas>()) continue;
-        collect(*c, screen, canvasRect, canvasScale, out);
+        collect(*c, screen, canvasRect, canvasScale, highlight, highlighted, out);
     }
+}
+
+bool interactable(const Component& c) {
+    if (!c.isActiveAndEnabled()) return false;
+    if (auto* b = dynamic_cast<const Button*>(&c)) return b->interactable;
+    if (auto* t = dynamic_cast<const Toggle*>(&c)) return t->interactable;
+    if (auto* s = dynamic_cast<const Slider*>(&c)) return s->interactable;
+    return false;
+}
+
+void collectControls(const GameObject& o, std::vector<Component*>& out) {
+    if (!o.activeSelf()) return;
+    for (Component* c : o.getComponents<Component>())
+        if (interactable(*c)) out.push_back(c);
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        collectControls(*o.child(i), out);
+}
+
+Vec2 centerOf(const Component& c, Vec2 screen) {
+    const auto* rt = c.gameObject().getComponentInParent<RectTransform>();
+    return rt ? rt->screenRect(screen).center() : Vec2{screen.x * 0.5f, screen.y * 0.5f};
+}
+
+Vec2 directionOf(UiSystem::FocusMove move) {
+    switch (move) {
+    case UiSystem::FocusMove::up:
+        return {0, 1}; // screen y grows upwards
+    case UiSystem::FocusMove::down:
+        return {0, -1};
+    case UiSystem::FocusMove::left:
+        return {-1, 0};
+    case UiSystem::FocusMove::right:
+        return {1, 0};
+    }
+    return {0, 0};
 }
 
 } // namespace
@@ -69,9 +125,14 @@ std::vector<const Canvas*> UiSystem::canvases(World& world) const {
 
 std::vector<UiDrawItem> UiSystem::drawList(World& world) const {
     std::vector<UiDrawItem> out;
+    Highlight highlight;
+    if (Component* f = focused(world)) {
+        highlight.control = &f->gameObject();
+        if (FocusScope* scope = focusScope(world)) highlight.color = scope->highlightColor;
+    }
     for (const Canvas* c : canvases(world))
         collect(c->gameObject(), screen_, {0, 0, screen_.x, screen_.y}, c->scaleFactor(screen_),
-                out);
+                highlight, false, out);
     return out;
 }
 
@@ -140,6 +201,88 @@ void UiSystem::pointerUp(World& world, int id, Vec2 p) {
     if (Toggle* t = press.toggle.get())
         if (under.toggle.get() == t) t->click();
     if (Slider* s = press.slider.get()) s->dragTo(p, screen_);
+}
+
+FocusScope* UiSystem::focusScope(World& world) const {
+    FocusScope* last = nullptr;
+    for (FocusScope* scope : world.findComponents<FocusScope>())
+        if (scope->isActiveAndEnabled() && (!last || scope->enabledStamp() > last->enabledStamp()))
+            last = scope;
+    return last;
+}
+
+std::vector<Component*> UiSystem::focusableControls(World& world) const {
+    std::vector<Component*> controls;
+    if (FocusScope* scope = focusScope(world)) collectControls(scope->gameObject(), controls);
+    return controls;
+}
+
+Component* UiSystem::focused(World& world) const {
+    Component* f = focus_.get();
+    if (!f) return nullptr;
+    auto controls = focusableControls(world);
+    return std::find(controls.begin(), controls.end(), f) != controls.end() ? f : nullptr;
+}
+
+void UiSystem::moveFocus(World& world, FocusMove move) {
+    auto controls = focusableControls(world);
+    if (controls.empty()) return;
+    Component* current = focused(world);
+    if (!current) {
+        focus_ = controls.front();
+        return;
+    }
+    if (auto* slider = dynamic_cast<Slider*>(current);
+        slider && (move == FocusMove::left || move == FocusMove::right)) {
+        float step = slider->wholeNumbers ? 1 : (slider->maxValue - slider->minValue) / 10;
+        slider->setValue(slider->value() + (move == FocusMove::right ? step : -step));
+        return;
+    }
+    // The nearest control ahead within 45 degrees of the direction, favouring those in line with
+    // the focus, so a column of buttons is walked in order and the top of the next column is
+    // not taken for "up" from the top of this one.
+    Vec2 from = centerOf(*current, screen_);
+    Vec2 dir = directionOf(move);
+    Component* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (Component* c : controls) {
+        if (c == current) continue;
+        Vec2 d = centerOf(*c, screen_) - from;
+        float along = d.x * dir.x + d.y * dir.y;
+        float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        if (along <= 0.5f || across > along) continue;
+        float score = along + 2 * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = c;
+        }
+    }
+    if (best) focus_ = best;
+}
+
+void UiSystem::submitFocus(World& world) {
+    Component* current = focused(world);
+    if (auto* b = dynamic_cast<Button*>(current)) b->click();
+    if (auto* t = dynamic_cast<Toggle*>(current)) t->click();
+}
+
+void UiSystem::navigate(World& world, const Input& input) {
+    if (!focusScope(world)) return;
+    if (input.buttonDown("UiUp")) moveFocus(world, FocusMove::up);
+    if (input.buttonDown("UiDown")) moveFocus(world, FocusMove::down);
+    if (input.buttonDown("UiLeft")) moveFocus(world, FocusMove::left);
+    if (input.buttonDown("UiRight")) moveFocus(world, FocusMove::right);
+    if (input.buttonDown("Submit")) {
+        // The first press shows where the focus is rather than pressing something unseen.
+        if (!focused(world))
+            moveFocus(world, FocusMove::down);
+        else
+            submitFocus(world);
+    }
+}
+
+void UiSystem::update(World& world, float) {
+    navigate(world, Input::current());
 }
 
 } // namespace engine

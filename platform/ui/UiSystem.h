@@ -2,6 +2,8 @@
 // The user interface of a world: lays out canvases for the screen size, lists what to draw in
 // order (canvases by sorting order, then each canvas depth first: later siblings on top) and turns
 // pointer presses into button clicks, toggle flips and slider drags, topmost widget first.
+// It also keeps the keyboard and gamepad focus of the panel shown last (see FocusScope): its
+// frame step reads the named buttons of the current input and moves, presses or slides.
 
 #include "platform/core/Ref.h"
 #include "platform/core/WorldSystem.h"
@@ -15,6 +17,9 @@ namespace engine {
 class Button;
 class GameObject;
 class Canvas;
+class Component;
+class FocusScope;
+class Input;
 class Graphic;
 class Image;
 class Slider;
@@ -50,6 +55,25 @@ public:
     // Whether this pointer is held on a widget (the game should not also take it).
     bool pointerCaptured(int pointerId) const { return pressed_.count(pointerId) > 0; }
 
+    // --- keyboard and gamepad focus ------------------------------------------------------------
+    enum class FocusMove { up, down, left, right };
+    // The panel whose controls take the focus: the FocusScope shown last, or null.
+    FocusScope* focusScope(World& world) const;
+    // Interactable, shown controls of that panel in hierarchy order.
+    std::vector<Component*> focusableControls(World& world) const;
+    // The focused control while it can still take the focus, else null.
+    Component* focused(World& world) const;
+    // Moves the focus to the nearest control in that direction (staying put when there is none);
+    // with nothing focused yet, the panel's first control takes it. Left and right move a
+    // focused slider by a step instead.
+    void moveFocus(World& world, FocusMove move);
+    // Presses the focused button or flips the focused toggle.
+    void submitFocus(World& world);
+    // Reads "UiUp", "UiDown", "UiLeft", "UiRight" and "Submit" from `input`.
+    void navigate(World& world, const Input& input);
+    // Navigates with the current input.
+    void update(World& world, float dt) override;
+
 private:
     struct Press {
         Ref<Button> button;
@@ -61,6 +85,7 @@ private:
 
     Vec2 screen_{1280, 720};
     std::map<int, Press> pressed_;
+    Ref<Component> focus_;
 };
 
 } // namespace engine

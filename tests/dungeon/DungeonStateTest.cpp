@@ -4,6 +4,7 @@
 #include "DungeonFixture.h"
 #include "dungeon/SetEnemyRoom.h"
 #include "platform/core/StaticState.h"
+#include "shell/StartGame.h"
 #include "tests/support/LogCapture.h"
 
 using dungeontest::DungeonFixture;
@@ -36,12 +37,14 @@ void dirtyAll() {
 
 TEST_F(DungeonState, CreationKeepsTheSceneObjectsHidesTheSliderAndStartsAFreshDungeon) {
     GameController& controller = manager.addComponent<GameController>();
+    StartGame& opening = manager.addComponent<StartGame>();
     dirtyAll();
     slider.setValue(1);
 
     create();
 
     EXPECT_EQ(gpm->gameController.get(), &controller);
+    EXPECT_EQ(gpm->startGame.get(), &opening);
     EXPECT_EQ(GamePlayManager::sliderStatic.get(), &slider);
     EXPECT_EQ(GamePlayManager::staticNpcObject.get(), &npc);
     EXPECT_EQ(GamePlayManager::npcIndicator.get(), &indicator());

@@ -1,0 +1,22 @@
+#include "combat/PlayerManager.h"
+
+#include "combat/MainInput.h"
+#include "combat/PlayerHelth.h"
+#include "hero/PlayerBar.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "shell/AudioManager.h"
+
+void PlayerManager::onCreate() {
+    engine::GameObject& self = gameObject();
+    animator = self.getComponent<engine::Animator>();
+    mainInput = self.getComponent<MainInput>();
+    playerHelth = self.getComponent<PlayerHelth>();
+    playerBar = self.getComponent<PlayerBar>();
+    gameManager = world().find("GameManager");
+    if (engine::GameObject* gm = gameManager.get())
+        audioManager = gm->getComponent<AudioManager>();
+    else
+        engine::Log::warning("combat: the hero finds no active \"GameManager\"");
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The hero's hub on "player": the rest of the game reaches the hero's bars, animation, health and
+// experience, and the sound banks, through it.
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+class Animator;
+class Slider;
+} // namespace engine
+
+class AudioManager;
+class MainInput;
+class PlayerBar;
+class PlayerHelth;
+
+class PlayerManager : public engine::Component {
+public:
+    // Authored: the hero's health bar and experience bar.
+    engine::Ref<engine::Slider> sliderHelth;
+    engine::Ref<engine::Slider> sliderExperiance;
+
+    // Found when created: own components and "GameManager".
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<MainInput> mainInput;
+    engine::Ref<PlayerHelth> playerHelth;
+    engine::Ref<PlayerBar> playerBar;
+    engine::Ref<engine::GameObject> gameManager;
+    // The sound banks on "GameManager".
+    engine::Ref<AudioManager> audioManager;
+
+    void onCreate() override;
+};

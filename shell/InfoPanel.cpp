@@ -1,0 +1,33 @@
+#include "shell/InfoPanel.h"
+
+#include "combat/SkillButton.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+InfoPanel::InfoPanel() {
+    onMessage("SetMenuState", &InfoPanel::SetMenuState);
+}
+
+void InfoPanel::onEnable() {
+    SkillButton::EventSkillButton.subscribe(this, &InfoPanel::SetState);
+}
+
+void InfoPanel::onDisable() {
+    SkillButton::EventSkillButton.unsubscribe(this, &InfoPanel::SetState);
+}
+
+void InfoPanel::SetMenuState(std::int32_t ii) {
+    if (ii == kShopPage) world().setTimeScale(0);
+    for (int p = 0; p < kPages; ++p) {
+        engine::GameObject* page = gameObject().child(static_cast<std::size_t>(p));
+        if (!page) {
+            engine::Log::warning("menu panel \"", gameObject().name(), "\" has no page ", p);
+            continue;
+        }
+        page->setActive(p == ii);
+    }
+}
+
+void InfoPanel::SetState() {
+    SetMenuState(kShopPage);
+}
