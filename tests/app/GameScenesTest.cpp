@@ -3,12 +3,16 @@
 // objects and layouts its components find by name and by child position.
 
 #include "app/GameApp.h"
+#include "hero/HeroInformation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/BuildList.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/StoredSettings.h"
 #include "platform/ui/Text.h"
+#include "shell/GameController.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -33,6 +37,22 @@ engine::GameObject* root(engine::World& world, const std::string& name) {
     for (const auto& r : world.roots())
         if (r->name() == name) return r.get();
     return nullptr;
+}
+
+std::string sceneOf(engine::World& world) {
+    auto* scenes = world.system<engine::SceneManager>();
+    return scenes ? scenes->currentSceneName() : "<no scene manager>";
+}
+
+// What a run left in the data folder, read after the game has closed its store.
+struct Stored {
+    bool watch = false;
+    bool hero = false;
+};
+Stored storedIn(const testsupport::TempDir& data) {
+    auto store = engine::StoredSettings::open(data.path() / "settings.db");
+    if (!store) return {};
+    return {store->getInt("watch") == 1, store->hasKey("GameSave")};
 }
 
 std::string labelOf(const engine::GameObject* o) {
@@ -84,7 +104,8 @@ TEST(GameScenes, TheLoadingTitleIsInTheMenuLanguage) {
 
 TEST(GameScenes, TheGameSceneHoldsWhatItsComponentsFind) {
     testsupport::TempDir data{"scenes"};
-    app::GameApp game(headless(data, "GameScene", 3), DUNGEON_CONTENT_DIR);
+    // Past the opening's 2 s, when the pause control is back.
+    app::GameApp game(headless(data, "GameScene", 150), DUNGEON_CONTENT_DIR);
     ASSERT_EQ(game.run(), 0);
     engine::World& world = game.world();
     for (const char* name : {"GameManager", "player", "GameUI", "Pause"}) {
@@ -150,5 +171,48 @@ TEST(GameScenes, TheMenuIsCaptionedInTheMenuLanguageWhenItOpens) {
             EXPECT_EQ(labelOf(panel->child(i)->child(0)), c.captions[i]) << "page " << i;
         }
         EXPECT_NE(labelOf(menuUi->findChild("Window/Hint")), "") << "a hint from the hints";
+    }
+}
+
+// The first launch of the program as a player meets it, at the fixed headless frame time: the
+// loading screen waits its 55 s, loads the game scene in the background, and the opening saves
+// the new hero; every later launch goes straight to the game scene with that hero.
+TEST(GameScenes, TheFirstLaunchWaitsOnTheLoadingScreenAndLaterLaunchesGoStraightIn) {
+    testsupport::TempDir data{"scenes"};
+    {
+        // 50 s in: still waiting. A launch cut short here waits again next time.
+        app::GameApp game(headless(data, "", 3000), DUNGEON_CONTENT_DIR);
+        ASSERT_EQ(game.run(), 0);
+        EXPECT_EQ(sceneOf(game.world()), "Loading");
+        EXPECT_NE(game.world().find("LoadingUI/Progress"), nullptr);
+    }
+    Stored interrupted = storedIn(data);
+    EXPECT_FALSE(interrupted.watch);
+    EXPECT_FALSE(interrupted.hero);
+    {
+        testsupport::LogCapture log;
+        app::GameApp game(headless(data, "", 4000), DUNGEON_CONTENT_DIR);
+        ASSERT_EQ(game.run(), 0);
+        EXPECT_EQ(sceneOf(game.world()), "GameScene");
+        EXPECT_NE(game.world().find("GameManager"), nullptr);
+        EXPECT_EQ(game.world().find("LoadingUI"), nullptr) << "the loading screen is gone";
+        for (const auto& line : log.lines)
+            ADD_FAILURE() << line.text;
+        Stored first = storedIn(data);
+        EXPECT_TRUE(first.watch);
+        EXPECT_TRUE(first.hero) << "the opening saved the new hero";
+        // Mark the saved hero, so the next launch shows whether it loaded him or made another.
+        ASSERT_NE(HeroInformation::player, nullptr);
+        HeroInformation::player->gold = 777;
+        GameController::PlayerSave();
+    }
+    engine::StaticState::resetAll();
+    {
+        app::GameApp game(headless(data, "", 3), DUNGEON_CONTENT_DIR);
+        ASSERT_EQ(game.run(), 0);
+        EXPECT_EQ(sceneOf(game.world()), "GameScene");
+        EXPECT_NE(game.world().find("GameManager"), nullptr);
+        ASSERT_NE(HeroInformation::player, nullptr);
+        EXPECT_EQ(HeroInformation::player->gold, 777);
     }
 }
