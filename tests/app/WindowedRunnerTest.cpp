@@ -120,6 +120,7 @@ TEST_F(WindowedRunnerTest, AWindowInTheBackgroundPausesTheGameUntilItComesBack) 
 
 TEST_F(WindowedRunnerTest, TheGameStaysPausedUntilItIsBothRestoredAndInFront) {
     open();
+    ASSERT_EQ(frames(2), 2); // the window system's own opening events come first
     windowEvent(SDL_WINDOWEVENT_MINIMIZED);
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_EQ(frames(1), 0);
@@ -127,6 +128,7 @@ TEST_F(WindowedRunnerTest, TheGameStaysPausedUntilItIsBothRestoredAndInFront) {
     EXPECT_EQ(frames(1), 0);
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_EQ(frames(1), 1);
+    EXPECT_EQ(counter->updates, 3);
     EXPECT_EQ(counter->pauses, (std::vector<bool>{true, false}));
 }
 

@@ -119,6 +119,27 @@ TEST_F(Pause, ThePauseFlagIsTrueExactlyWhileTheMenuIsShown) {
     EXPECT_FALSE(GameController::pause);
 }
 
+TEST_F(Pause, AMenuInsideMenuUiStillPausesWithTheWholeMenuAndFocusesItsPages) {
+    create(false, true);
+    engine::GameObject& window = *menuUi.child(1);
+    ASSERT_EQ(window.name(), "Window");
+    engine::GameObject& pageButton = page(2).addComponent<engine::RectTransform>().gameObject();
+    pageButton.addComponent<engine::Image>();
+    pageButton.addComponent<engine::Button>();
+    auto& ui = world.addSystem<engine::UiSystem>();
+    frames(1);
+    controller->OpenMenu();
+    EXPECT_TRUE(GameController::pause);
+    panel->SetMenuState(2);
+    ui.moveFocus(world, engine::UiSystem::FocusMove::down);
+    ASSERT_NE(ui.focused(world), nullptr);
+    EXPECT_EQ(&ui.focused(world)->gameObject(), &pageButton); // outside the menu's own window
+    window.setActive(false); // a part of the menu hidden: the menu is still shown
+    EXPECT_TRUE(GameController::pause);
+    controller->CloseMenu();
+    EXPECT_FALSE(GameController::pause);
+}
+
 TEST_F(Pause, TheMenuShowsItsButtonsAndOneStateWithTheChoiceSound) {
     create(false);
     engine::GameObject& side = world.createObject("side buttons");
