@@ -33,8 +33,8 @@ engine::Ref<engine::Text> HeroInformation::experiencePoint;
 engine::Ref<engine::Text> HeroInformation::playerLevelText;
 engine::Ref<engine::GameObject> HeroInformation::playerStat;
 engine::Ref<engine::GameObject> HeroInformation::endGame;
-engine::Event<bool> HeroInformation::SetButton;
-engine::Event<> HeroInformation::nullButton;
+HeroInformation::Button HeroInformation::SetButton;
+HeroInformation::NullButton HeroInformation::nullButton;
 std::vector<HeroInformation::CountUp> HeroInformation::countUps_;
 std::uint64_t HeroInformation::nextCountUp_ = 1;
 
