@@ -77,6 +77,9 @@ int GameApp::setUp() {
     engine::Log::setMinimumLevel(parseLevel(options_.logLevel));
     engine::Random::reset(options_.seed);
     engine::Application::reset();
+    // Ctrl+C and SIGTERM leave through the game, which saves the hero on the way out; one that
+    // comes while the game is still starting is answered on the first frame.
+    engine::Application::installSignalHandlers();
     if (!options_.language.empty()) engine::setLanguageOverride(options_.language);
 
     std::filesystem::path content =
@@ -166,8 +169,6 @@ int GameApp::run() {
     }
     if (!options_.headless && !WindowedRunner::displayAvailable()) return 1;
     if (int code = setUp(); code != 0) return code;
-    // Ctrl+C and SIGTERM leave through the game, which saves the hero on the way out.
-    engine::Application::installSignalHandlers();
     if (options_.headless) return runHeadless();
     WindowedRunner windowed(*world_, *input_, options_, dataDir_);
     int code = windowed.run();

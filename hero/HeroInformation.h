@@ -59,11 +59,13 @@ public:
     // The HUD root ("GameUI") and the end panel ("EndGame").
     static engine::Ref<engine::GameObject> playerStat;
     static engine::Ref<engine::GameObject> endGame;
+    using Button = engine::Event<bool>;
+    using NullButton = engine::Event<>;
     // Raised with true after an upgrade or an artifact equip that may unlock skills, with false
     // at death; the skill buttons follow it.
-    static engine::Event<bool> SetButton;
+    static Button SetButton;
     // Tells the skill buttons to reset.
-    static engine::Event<> nullButton;
+    static NullButton nullButton;
 
     // Authored on the scene: the objects that carry the four HUD labels.
     engine::Ref<engine::GameObject> textPlayerGold;

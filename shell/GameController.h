@@ -2,8 +2,8 @@
 // The game controller on "GameManager": the resume step (Pause), leaving the game (Quit), the
 // save of the live hero, and the channels the shield effect and the skill buttons listen on.
 //
-// The pause flag is true exactly while the menu ("MenuUi") is shown: the menu sets it when it
-// opens and clears it when it closes (see Menu). The menu closes through CloseMenu, which calls
+// The pause flag is true exactly while the menu ("MenuUi") is shown: it is set when the menu
+// opens and cleared when it closes (see PauseFlag). The menu closes through CloseMenu, which calls
 // Pause, so the game time always comes back to 1 when the player leaves the menu. On the desktop
 // the menu key (Esc, the gamepad's Start) opens and closes the menu and Cancel (Esc, the
 // gamepad's B) closes it; a request to close the window leaves through Quit, so the hero is saved.

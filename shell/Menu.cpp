@@ -3,10 +3,22 @@
 #include "platform/core/World.h"
 #include "platform/ui/FocusScope.h"
 #include "shell/AudioManager.h"
-#include "shell/GameController.h"
+#include "shell/PauseFlag.h"
 
 namespace {
 constexpr int kChoiceSound = 0;
+
+// The menu as a whole: "MenuUi" at or above this component, else the component's own object.
+engine::GameObject& menuRoot(engine::GameObject& own) {
+    for (engine::GameObject* o = &own; o; o = o->parent())
+        if (o->name() == "MenuUi") return *o;
+    return own;
+}
+
+template <class T>
+void ensure(engine::GameObject& o) {
+    if (!o.getComponent<T>()) o.addComponent<T>();
+}
 } // namespace
 
 Menu::Menu() {
@@ -16,17 +28,11 @@ Menu::Menu() {
 void Menu::onCreate() {
     if (engine::GameObject* manager = world().find("GameManager"))
         audioManager = manager->getComponent<AudioManager>();
-    // The menu is worked with the keyboard or a gamepad too: its controls take the focus.
-    if (!gameObject().getComponent<engine::FocusScope>())
-        gameObject().addComponent<engine::FocusScope>();
-}
-
-void Menu::onEnable() {
-    GameController::pause = true;
-}
-
-void Menu::onDisable() {
-    GameController::pause = false;
+    engine::GameObject& root = menuRoot(gameObject());
+    // The game stands paused while the menu is shown, and the menu is worked with the keyboard
+    // or a gamepad too: every control of it, its pages' included, takes the focus.
+    ensure<PauseFlag>(root);
+    ensure<engine::FocusScope>(root);
 }
 
 void Menu::start() {

@@ -1,7 +1,7 @@
 #pragma once
-// The menu, on the scene object "MenuUi": its buttons along the side and the states they select.
-// While the menu is shown the game stands paused in it (GameController::pause); the flag follows
-// the menu object, so every way of opening or closing the menu keeps it right.
+// The menu, on the scene object "MenuUi" or an object inside it: its buttons along the side and
+// the states they select. When created it makes "MenuUi" keep the pause flag (PauseFlag) and take
+// the keyboard and gamepad focus (FocusScope), unless the scene gave them already.
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -24,8 +24,6 @@ public:
     Menu();
 
     void onCreate() override;
-    void onEnable() override;
-    void onDisable() override;
     void start() override;
 
     // Shows the state at `idButton` and hides every other, with the menu's choice sound.

@@ -15,6 +15,7 @@
 #include "shell/GameController.h"
 #include "shell/InfoPanel.h"
 #include "shell/Menu.h"
+#include "shell/PauseFlag.h"
 #include "shell/StartGame.h"
 
 void registerShellComponents(engine::ComponentRegistry& registry) {
@@ -31,6 +32,8 @@ void registerShellComponents(engine::ComponentRegistry& registry) {
         .field<&Menu::menuButtons>("Paths of the menu's buttons, shown on its first frame.")
         .field<&Menu::stateMenu>("Paths of the menu's states; StateButtons shows one of them.");
     registry.add<InfoPanel>("InfoPanel");
+    // On "MenuUi"; the menu adds it when the scene does not.
+    registry.add<PauseFlag>("PauseFlag");
 
     // The sound banks on "GameManager": arrays of sound paths, played as one-shots on the
     // object's AudioSource.

@@ -4,6 +4,7 @@
 #include "tests/support/TempDir.h"
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -34,9 +36,9 @@ struct Outcome {
 };
 
 // Runs the program with these arguments and the test's environment changed by `env` (an empty
-// value removes the variable).
+// value removes the variable). With `signal`, sends it once the program has printed something.
 Outcome runProgram(const std::vector<std::string>& args,
-                   std::map<std::string, std::string> env = {}) {
+                   std::map<std::string, std::string> env = {}, int signal = 0) {
     // The program's GL drivers keep allocations for the life of the process.
     env["ASAN_OPTIONS"] = "detect_leaks=0";
     std::vector<std::string> vars;
@@ -69,8 +71,10 @@ Outcome runProgram(const std::vector<std::string>& args,
     close(pipeFds[1]);
     if (spawned == 0) {
         std::array<char, 4096> buffer;
-        for (ssize_t n; (n = read(pipeFds[0], buffer.data(), buffer.size())) > 0;)
+        for (ssize_t n; (n = read(pipeFds[0], buffer.data(), buffer.size())) > 0;) {
             run.output.append(buffer.data(), static_cast<std::size_t>(n));
+            if (signal != 0) kill(pid, std::exchange(signal, 0));
+        }
         int status = 0;
         waitpid(pid, &status, 0);
         run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -161,4 +165,14 @@ TEST_F(ProgramTest, AScreenshotRunReportsTheFramesItRan) {
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(run.count("frames: 4,"), 1) << run.output;
     EXPECT_TRUE(fs::exists(shot));
+}
+
+TEST_F(ProgramTest, SigtermEndsAHeadlessRunAsAQuitDoes) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        Outcome run = runProgram({"--headless", "--scene", "Showcase", "--frames", "100000000",
+                                  "--log-level", "info", "--data-dir", data()},
+                                 {{"SDL_AUDIODRIVER", "dummy"}}, signal);
+        EXPECT_EQ(run.code, 0) << signal << run.output;
+        EXPECT_EQ(run.count("headless run ended after"), 1) << run.output;
+    }
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/UiComponents.h"
 #include "shell/GameController.h"
 #include "shell/ShellComponents.h"
+#include "shell/StartGame.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ constexpr const char* kScene = R"({
       "name": "GameManager",
       "components": [
         {"type": "GameController"},
+        {"type": "StartGame"},
         {"type": "GamePlayManager", "fields": {
           "slider": "/GameUI/Progress", "sliderIcon": "/GameUI/Progress/Icon",
           "sliderIcons": ["arena", "boss", "demon"], "textCurrentLevel": "/GameUI/Level",
@@ -97,6 +99,7 @@ TEST(DungeonScene, TheManagerAndTheStopZoneAreReadFromTheSceneFile) {
     EXPECT_EQ(gpm->cameras.get(), world.find("Cameras"));
     EXPECT_EQ(gpm->arenaInfo.get(), world.find("GameUI/Arena"));
     EXPECT_EQ(gpm->gameController.get(), manager->getComponent<GameController>());
+    EXPECT_EQ(gpm->startGame.get(), manager->getComponent<StartGame>());
 
     EXPECT_EQ(GamePlayManager::sliderStatic.get(), slider);
     EXPECT_EQ(GamePlayManager::staticNpcObject.get(), world.find("NPC"));

@@ -376,3 +376,28 @@ TEST_F(HudTest, IndicatorShowsItsSpriteAndNumberAndHides) {
     owner.sendMessage("HiddenIndicator");
     EXPECT_FALSE(shown.activeSelf());
 }
+
+namespace {
+// Stands in for the upgrade panel: counts its refreshes.
+class PanelInfo : public engine::Component {
+public:
+    PanelInfo() { onMessage("Info", &PanelInfo::Info); }
+    void Info() { ++refreshes; }
+    int refreshes = 0;
+};
+} // namespace
+
+// The upgrade panel shows the gold to spend: a count-up refreshes it while the menu is open.
+TEST_F(HudTest, ACountUpRefreshesTheUpgradePanelOnlyWhilePaused) {
+    auto& panel = world.createObject("Upgrades").addComponent<PanelInfo>();
+    hub->updateCharacteristicsInfo = panel.gameObject();
+    world.step(kFrame);
+    hub->UpdateStat(10, 10);
+    run(0.6f);
+    EXPECT_EQ(panel.refreshes, 0);
+    GameController::pause = true;
+    hub->UpdateStat(10, 10);
+    run(0.6f);
+    EXPECT_GT(panel.refreshes, 0);
+    EXPECT_EQ(goldLabel(), "20");
+}

@@ -73,7 +73,8 @@ protected:
     }
 
     // Creates the scene as a scene load does: fields first, then onCreate and onEnable.
-    void create(bool withOpening = true) {
+    // The menu component sits on "MenuUi", or with `menuInside` on a window inside it.
+    void create(bool withOpening = true, bool menuInside = false) {
         world.beginBatch();
         manager.addComponent<engine::AudioSource>().playOnAwake = false;
         auto& banks = manager.addComponent<AudioManager>();
@@ -88,7 +89,10 @@ protected:
         auto& listener = manager.addComponent<Listener>();
         listener.journal = &journal;
         listener.state = [this] { return snapshot(); };
-        menu = &menuUi.addComponent<Menu>();
+        engine::GameObject& menuObject =
+            menuInside ? world.createObject("Menu", &world.createObject("Window", &menuUi))
+                       : menuUi;
+        menu = &menuObject.addComponent<Menu>();
         for (int i = 0; i < 2; ++i) {
             engine::GameObject& state = world.createObject("state " + std::to_string(i), &menuUi);
             menu->stateMenu.push_back(&state);
