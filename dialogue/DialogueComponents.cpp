@@ -2,6 +2,7 @@
 
 #include "dialogue/Info.h"
 #include "dialogue/InfoMenuParts.h"
+#include "dialogue/LanguageText.h"
 #include "dialogue/LocalizationManager.h"
 #include "dialogue/ParseButtonText.h"
 #include "dialogue/SetMenuParts.h"
@@ -20,6 +21,11 @@ void registerDialogueComponents(engine::ComponentRegistry& registry) {
     registry.add<InfoMenuParts>("InfoMenuParts")
         .field<&InfoMenuParts::infoMenuParts>(
             "Label that SetInfo(q) fills with characteristic q's description (10 clears it).");
+    registry.add<LanguageText>("LanguageText")
+        .field<&LanguageText::russian>("Text of the label when the menu speaks Russian.")
+        .field<&LanguageText::second>(
+            "Text of the label in the second menu language (Arabic presentation forms, in visual "
+            "order).");
     registry.add<ParseButtonText>("ParseButtonText")
         .field(
             "jsonButton",

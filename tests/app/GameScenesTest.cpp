@@ -1,0 +1,218 @@
+// The game's own scenes as the program runs them: every scene of the build list starts cleanly,
+// the loading screen greets the player in the menu language, and the game scene carries the
+// objects and layouts its components find by name and by child position.
+
+#include "app/GameApp.h"
+#include "hero/HeroInformation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/World.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/BuildList.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/StoredSettings.h"
+#include "platform/ui/Text.h"
+#include "shell/GameController.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+app::Options headless(const testsupport::TempDir& data, std::string scene, int frames) {
+    app::Options o;
+    o.headless = true;
+    o.frames = frames;
+    o.scene = std::move(scene);
+    o.dataDir = data.path().string();
+    o.logLevel = "warning";
+    return o;
+}
+
+// A root object, shown or not (the menu and the end panel start hidden).
+engine::GameObject* root(engine::World& world, const std::string& name) {
+    for (const auto& r : world.roots())
+        if (r->name() == name) return r.get();
+    return nullptr;
+}
+
+std::string sceneOf(engine::World& world) {
+    auto* scenes = world.system<engine::SceneManager>();
+    return scenes ? scenes->currentSceneName() : "<no scene manager>";
+}
+
+// What a run left in the data folder, read after the game has closed its store.
+struct Stored {
+    bool watch = false;
+    bool hero = false;
+};
+Stored storedIn(const testsupport::TempDir& data) {
+    auto store = engine::StoredSettings::open(data.path() / "settings.db");
+    if (!store) return {};
+    return {store->getInt("watch") == 1, store->hasKey("GameSave")};
+}
+
+std::string labelOf(const engine::GameObject* o) {
+    const auto* text = o ? o->getComponent<engine::Text>() : nullptr;
+    return text ? text->text : "<no label>";
+}
+
+} // namespace
+
+TEST(GameScenes, EveryBuildListSceneStartsWithoutAWarning) {
+    engine::Resources::setRoot(DUNGEON_CONTENT_DIR);
+    auto list = engine::BuildList::load();
+    ASSERT_TRUE(list) << list.error();
+    EXPECT_EQ(*list.value().nameAt(0), "Loading");
+    EXPECT_EQ(*list.value().nameAt(1), "GameScene");
+    EXPECT_EQ(*list.value().nameAt(2), "Ondrak");
+    for (const std::string& scene : list.value().scenes()) {
+        SCOPED_TRACE(scene);
+        testsupport::TempDir data{"scenes"};
+        testsupport::LogCapture log;
+        app::GameApp game(headless(data, scene, 5), DUNGEON_CONTENT_DIR);
+        EXPECT_EQ(game.run(), 0);
+        EXPECT_EQ(game.world().time().frameCount, 5);
+        for (const auto& line : log.lines)
+            ADD_FAILURE() << line.text;
+    }
+}
+
+TEST(GameScenes, TheLoadingTitleIsInTheMenuLanguage) {
+    struct Case {
+        const char* systemLanguage;
+        const char* title;
+    };
+    for (const Case& c : {Case{"Russian", "Подземелье"}, Case{"Ukrainian", "Подземелье"},
+                          Case{"English", "ﺔﻧﺍﺰﻧﺯ"}, Case{"Japanese", "ﺔﻧﺍﺰﻧﺯ"}}) {
+        SCOPED_TRACE(c.systemLanguage);
+        testsupport::TempDir data{"scenes"};
+        app::Options o = headless(data, "Loading", 3);
+        o.language = c.systemLanguage;
+        app::GameApp game(o, DUNGEON_CONTENT_DIR);
+        ASSERT_EQ(game.run(), 0);
+        EXPECT_EQ(labelOf(game.world().find("LoadingUI/Title")), c.title);
+        // The bar is up from the first frame, long before the game scene starts loading.
+        engine::GameObject* bar = game.world().find("LoadingUI/Progress");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->activeInHierarchy());
+    }
+}
+
+TEST(GameScenes, TheGameSceneHoldsWhatItsComponentsFind) {
+    testsupport::TempDir data{"scenes"};
+    // Past the opening's 2 s, when the pause control is back.
+    app::GameApp game(headless(data, "GameScene", 150), DUNGEON_CONTENT_DIR);
+    ASSERT_EQ(game.run(), 0);
+    engine::World& world = game.world();
+    for (const char* name : {"GameManager", "player", "GameUI", "Pause"}) {
+        engine::GameObject* o = root(world, name);
+        ASSERT_NE(o, nullptr) << name;
+        EXPECT_TRUE(o->activeSelf()) << name;
+    }
+    for (const char* name : {"EndGame", "MenuUi"}) {
+        engine::GameObject* o = root(world, name);
+        ASSERT_NE(o, nullptr) << name;
+        EXPECT_FALSE(o->activeSelf()) << name << " starts hidden";
+    }
+    EXPECT_EQ(root(world, "player")->tag(), "Player");
+    EXPECT_NE(world.findWithTag("ondrak"), nullptr);
+
+    // The dungeon manager shows and hides the NPC's quest indicator as child 4.
+    engine::GameObject* npc = root(world, "Npc");
+    ASSERT_NE(npc, nullptr);
+    ASSERT_GT(npc->childCount(), 4u);
+    EXPECT_EQ(npc->child(4)->name(), "QuestIndicator");
+
+    // The menu's six entries and the panel's six pages, captioned from the menu texts.
+    engine::GameObject* window = root(world, "MenuUi")->findChild("Window");
+    ASSERT_NE(window, nullptr);
+    engine::GameObject* menu = window->findChild("Menu");
+    engine::GameObject* panel = window->findChild("InfoPanel");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(menu->childCount(), 6u);
+    ASSERT_EQ(panel->childCount(), 6u);
+}
+
+TEST(GameScenes, TheMenuIsCaptionedInTheMenuLanguageWhenItOpens) {
+    struct Case {
+        const char* systemLanguage;
+        std::vector<std::string> captions;
+    };
+    const std::vector<Case> cases = {
+        {"Russian", {"Герой", "Улучшения", "Мечи", "Артефакты", "Магазин", "Настройки"}},
+        {"English", {"Hero", "Upgrades", "Swords", "Artifacts", "Shop", "Settings"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.systemLanguage);
+        testsupport::TempDir data{"scenes"};
+        // The languages are chosen on the first start and stored; a later start of the game
+        // scene, with nothing left of the first run, reads them back.
+        {
+            app::Options o = headless(data, "Loading", 1);
+            o.language = c.systemLanguage;
+            app::GameApp loading(o, DUNGEON_CONTENT_DIR);
+            ASSERT_EQ(loading.run(), 0);
+        }
+        engine::StaticState::resetAll();
+        app::GameApp game(headless(data, "GameScene", 2), DUNGEON_CONTENT_DIR);
+        ASSERT_EQ(game.run(), 0);
+        engine::GameObject* menuUi = root(game.world(), "MenuUi");
+        ASSERT_NE(menuUi, nullptr);
+        menuUi->setActive(true);
+        game.world().step(1.0f / 60.0f);
+        engine::GameObject* menu = menuUi->findChild("Window/Menu");
+        engine::GameObject* panel = menuUi->findChild("Window/InfoPanel");
+        for (std::size_t i = 0; i < c.captions.size(); ++i) {
+            EXPECT_EQ(labelOf(menu->child(i)->child(0)), c.captions[i]) << "entry " << i;
+            EXPECT_EQ(labelOf(panel->child(i)->child(0)), c.captions[i]) << "page " << i;
+        }
+        EXPECT_NE(labelOf(menuUi->findChild("Window/Hint")), "") << "a hint from the hints";
+    }
+}
+
+// The first launch of the program as a player meets it, at the fixed headless frame time: the
+// loading screen waits its 55 s, loads the game scene in the background, and the opening saves
+// the new hero; every later launch goes straight to the game scene with that hero.
+TEST(GameScenes, TheFirstLaunchWaitsOnTheLoadingScreenAndLaterLaunchesGoStraightIn) {
+    testsupport::TempDir data{"scenes"};
+    {
+        // 50 s in: still waiting. A launch cut short here waits again next time.
+        app::GameApp game(headless(data, "", 3000), DUNGEON_CONTENT_DIR);
+        ASSERT_EQ(game.run(), 0);
+        EXPECT_EQ(sceneOf(game.world()), "Loading");
+        EXPECT_NE(game.world().find("LoadingUI/Progress"), nullptr);
+    }
+    Stored interrupted = storedIn(data);
+    EXPECT_FALSE(interrupted.watch);
+    EXPECT_FALSE(interrupted.hero);
+    {
+        testsupport::LogCapture log;
+        app::GameApp game(headless(data, "", 4000), DUNGEON_CONTENT_DIR);
+        ASSERT_EQ(game.run(), 0);
+        EXPECT_EQ(sceneOf(game.world()), "GameScene");
+        EXPECT_NE(game.world().find("GameManager"), nullptr);
+        EXPECT_EQ(game.world().find("LoadingUI"), nullptr) << "the loading screen is gone";
+        for (const auto& line : log.lines)
+            ADD_FAILURE() << line.text;
+        Stored first = storedIn(data);
+        EXPECT_TRUE(first.watch);
+        EXPECT_TRUE(first.hero) << "the opening saved the new hero";
+        // Mark the saved hero, so the next launch shows whether it loaded him or made another.
+        ASSERT_NE(HeroInformation::player, nullptr);
+        HeroInformation::player->gold = 777;
+        GameController::PlayerSave();
+    }
+    engine::StaticState::resetAll();
+    {
+        app::GameApp game(headless(data, "", 3), DUNGEON_CONTENT_DIR);
+        ASSERT_EQ(game.run(), 0);
+        EXPECT_EQ(sceneOf(game.world()), "GameScene");
+        EXPECT_NE(game.world().find("GameManager"), nullptr);
+        ASSERT_NE(HeroInformation::player, nullptr);
+        EXPECT_EQ(HeroInformation::player->gold, 777);
+    }
+}
