@@ -1,5 +1,7 @@
 #include "combat/BlowRolls.h"
 
+#include "combat/EnemyClass.h"
+#include "combat/Int32.h"
 #include "hero/CharactersClass.h"
 #include "items/Item.h"
 #include "platform/core/Random.h"
@@ -10,13 +12,17 @@ namespace blow {
 
 namespace {
 
+std::int32_t sub(std::int32_t a, std::int32_t b) {
+    return int32::wrap(std::int64_t{a} - b);
+}
+
 std::int32_t roll100() {
     return engine::Random::rangeInclusive(1, 100);
 }
 
 // A missed blow still lands, at half strength.
 std::int32_t weakened(std::int32_t d) {
-    d = d - d * 50 / 100;
+    d = d - int32::mul(d, 50) / 100;
     return d < 0 ? 1 : d;
 }
 
@@ -49,12 +55,12 @@ Damage rollHeroBlow(const CharactersClass& hero, const Item& sword, const SwingE
     Damage packet;
     packet.elementalType = element.elementalType;
     packet.isSpell = skill > 0;
-    std::int32_t d =
-        engine::Random::rangeInclusive(sword.damageMin, sword.damageMax) + hero.attack->value + 3;
+    const std::int32_t d = int32::add(
+        engine::Random::rangeInclusive(sword.damageMin, sword.damageMax), hero.attack->value + 3);
     if (roll100() > hero.accurcy->value) {
         packet.damage = weakened(d);
         const std::int32_t b = element.damageElemental;
-        packet.damageElemental = std::max(0, b - b * 50 / 100);
+        packet.damageElemental = std::max(0, b - int32::mul(b, 50) / 100);
         return packet;
     }
     packet.damage = d;
@@ -65,22 +71,23 @@ Damage rollHeroBlow(const CharactersClass& hero, const Item& sword, const SwingE
 }
 
 std::int32_t enemyLoss(const Damage& d, std::int32_t armor) {
-    const std::int32_t total = d.damage + d.damageElemental + d.crit - armor;
+    const std::int32_t total =
+        int32::add(int32::add(d.damage, d.damageElemental), sub(d.crit, armor));
     return total <= 1 ? 1 : total;
 }
 
-Damage rollEnemyBlow(const EnemyBlowSource& enemy) {
+Damage rollEnemyBlow(const EnemyClass& enemy, bool isDemon, bool hasBow) {
     Damage packet;
-    std::int32_t d = engine::Random::rangeInclusive(enemy.damageMin, enemy.damageMax);
-    if (roll100() > enemy.accuracy) {
+    std::int32_t d = engine::Random::rangeInclusive(enemy.sword.damageMin, enemy.sword.damageMax);
+    if (roll100() > enemy.accuracy->value) {
         d = weakened(d);
-    } else if (roll100() <= enemy.crit) {
-        packet.crit = enemy.attack * 5 / 2;
+    } else if (roll100() <= enemy.crit->value) {
+        packet.crit = int32::mul(enemy.attack->value, 5) / 2;
     }
     packet.damage = d;
-    packet.elementalType = enemy.isDemon ? engine::Random::rangeInclusive(1, 4) : enemy.enemyMagic;
+    packet.elementalType = isDemon ? engine::Random::rangeInclusive(1, 4) : enemy.enemyMagic;
     packet.damageElemental = enemy.magicValue;
-    packet.isBow = enemy.hasBow;
+    packet.isBow = hasBow;
     return packet;
 }
 
@@ -98,19 +105,19 @@ HeroBlow resolveHeroBlow(const Damage& d, const CharactersClass& hero, bool shie
     if (d.elementalType != 0) {
         const std::int32_t r = heroResistance(hero, d.elementalType);
         if (r == 0)
-            e = e * 5;
+            e = int32::mul(e, 5);
         else if (r < e)
-            e = e * 2;
+            e = int32::mul(e, 2);
         else
             e = e - r;
     }
-    const std::int32_t phys = d.damage - armor;
+    const std::int32_t phys = sub(d.damage, armor);
     e = std::max(e, 0);
-    const std::int32_t crit = std::max(0, d.crit - armor - 10 * luck);
-    std::int32_t main = phys + e + crit;
+    const std::int32_t crit = std::max(0, sub(sub(d.crit, armor), int32::mul(10, luck)));
+    std::int32_t main = int32::add(int32::add(phys, e), crit);
 
     if (shieldUp) {
-        main -= 5 * hero.death->value;
+        main = sub(main, int32::mul(5, hero.death->value));
         if (main <= 0) return {HeroBlow::Result::blocked, 0};
         return {HeroBlow::Result::hit, main};
     }

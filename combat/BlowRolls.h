@@ -1,14 +1,15 @@
 #pragma once
 // The arithmetic of blows in both directions, apart from the components that deliver them: the
 // hero's sword blow, what an enemy loses, an enemy's blow and what the hero loses. 32-bit signed
-// integers, division truncating toward zero; every roll goes through engine::Random, so a test
-// forces it with a scripted source.
+// integers that wrap rather than overflow, division truncating toward zero; every roll goes through
+// engine::Random, so a test forces it with a scripted source.
 
 #include "combat/Damage.h"
 
 #include <cstdint>
 
 class CharactersClass;
+class EnemyClass;
 class Item;
 
 namespace blow {
@@ -40,23 +41,9 @@ Damage rollHeroBlow(const CharactersClass& hero, const Item& sword, const SwingE
 // Hit points an enemy of armor `armor` loses to the packet: at least 1, whatever its armor.
 std::int32_t enemyLoss(const Damage& d, std::int32_t armor);
 
-// The fields of an enemy's record its blow is rolled from.
-struct EnemyBlowSource {
-    std::int32_t damageMin = 0;
-    std::int32_t damageMax = 0;
-    std::int32_t accuracy = 0;
-    std::int32_t crit = 0;
-    std::int32_t attack = 0;
-    std::int32_t enemyMagic = 0;
-    std::int32_t magicValue = 0;
-    // A demon draws a new element for every blow.
-    bool isDemon = false;
-    // The enemy owns projectile emitters.
-    bool hasBow = false;
-};
-
-// An enemy's blow: damage, accuracy and (on a hit) critical rolls, then a demon's element.
-Damage rollEnemyBlow(const EnemyBlowSource& enemy);
+// An enemy's blow from its record: damage, accuracy and (on a hit) critical rolls, then, for a
+// demon, a fresh element. `hasBow`: the enemy owns projectile emitters.
+Damage rollEnemyBlow(const EnemyClass& enemy, bool isDemon, bool hasBow);
 
 // The hero's resistance to an enemy element: fire his fire, ice his ice, light his electricity,
 // dead his death. There is none (0) to an element outside 1 to 4.

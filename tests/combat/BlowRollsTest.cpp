@@ -2,6 +2,8 @@
 
 #include "combat/BlowRolls.h"
 
+#include "combat/EnemyClass.h"
+#include "combat/EnemyScript.h"
 #include "hero/PlayerClass.h"
 #include "items/Item.h"
 #include "platform/core/Random.h"
@@ -147,45 +149,47 @@ TEST(EnemyLoss, SumLessArmorAndAtLeastOne) {
 
 // --- an enemy's blow ---
 
+// A skelet of attack 6, crit 3, accuracy 53 with a 4..9 weapon and an ice magic of 4.
+EnemyClass skeletRecord() {
+    EnemyClass enemy(static_cast<int>(EnemyScript::EnemyType::skelet));
+    enemy.attack->value = 6;
+    enemy.crit->value = 3;
+    enemy.accuracy->value = 53;
+    enemy.sword = {4, 9};
+    enemy.enemyMagic = static_cast<int>(EnemyClass::EnemyMagic::ice);
+    enemy.magicValue = 4;
+    return enemy;
+}
+
 struct EnemyBlowCase {
     const char* name;
-    blow::EnemyBlowSource enemy;
+    bool isDemon;
     std::initializer_list<int> rolls; // damage, accuracy, critical (on a hit), demon's element
     int damage, crit, elementalType;
 };
 
 TEST(EnemyBlow, RollsDamageAccuracyCriticalAndElement) {
-    const blow::EnemyBlowSource skelet{.damageMin = 4,
-                                       .damageMax = 9,
-                                       .accuracy = 53,
-                                       .crit = 3,
-                                       .attack = 6,
-                                       .enemyMagic = 2,
-                                       .magicValue = 4};
-    blow::EnemyBlowSource demon = skelet;
-    demon.isDemon = true;
-    demon.magicValue = 0;
+    const EnemyClass enemy = skeletRecord();
     const EnemyBlowCase cases[] = {
-        {"plain hit", skelet, {7, 53, 4}, 7, 0, 2},
-        {"miss of 7 lands as 4", skelet, {7, 54}, 4, 0, 2},
-        {"critical is attack * 5 / 2", skelet, {7, 1, 3}, 7, 15, 2},
-        {"demon draws its element", demon, {5, 1, 50, 3}, 5, 0, 3},
+        {"plain hit", false, {7, 53, 4}, 7, 0, 2},
+        {"miss of 7 lands as 4", false, {7, 54}, 4, 0, 2},
+        {"critical is attack * 5 / 2", false, {7, 1, 3}, 7, 15, 2},
+        {"demon draws its element", true, {5, 1, 50, 3}, 5, 0, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto rolls = script(c.rolls);
-        const Damage d = blow::rollEnemyBlow(c.enemy);
+        const Damage d = blow::rollEnemyBlow(enemy, c.isDemon, false);
         EXPECT_EQ(d.damage, c.damage);
         EXPECT_EQ(d.crit, c.crit);
         EXPECT_EQ(d.elementalType, c.elementalType);
-        EXPECT_EQ(d.damageElemental, c.enemy.magicValue);
+        EXPECT_EQ(d.damageElemental, 4);
         EXPECT_FALSE(d.isSpell);
+        EXPECT_FALSE(d.isBow);
         EXPECT_EQ(rolls->remaining(), 0u);
     }
     script({7, 1, 100});
-    blow::EnemyBlowSource archer = skelet;
-    archer.hasBow = true;
-    EXPECT_TRUE(blow::rollEnemyBlow(archer).isBow);
+    EXPECT_TRUE(blow::rollEnemyBlow(enemy, false, true).isBow);
 }
 
 // --- the hero receives a blow ---
