@@ -179,7 +179,9 @@ void WindowedRunner::windowEvent(const SDL_Event& e) {
     default:
         return;
     }
-    if (!options_.runInBackground) engine::Application::setPaused(world_, minimised_ || !focused_);
+    // A picture run is scripted: it draws its frames whether or not anyone looks.
+    if (!options_.runInBackground && !fixedFrames_)
+        engine::Application::setPaused(world_, minimised_ || !focused_);
 }
 
 int WindowedRunner::touchPointer(std::int64_t fingerId, bool lifted) {

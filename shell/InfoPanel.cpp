@@ -21,7 +21,11 @@ void InfoPanel::SetMenuState(std::int32_t ii) {
     for (int p = 0; p < kPages; ++p) {
         engine::GameObject* page = gameObject().child(static_cast<std::size_t>(p));
         if (!page) {
-            engine::Log::warning("menu panel \"", gameObject().name(), "\" has no page ", p);
+            // Told once: the panel is switched often and a short scene is one mistake.
+            if (!warned_)
+                engine::Log::warning("menu panel \"", gameObject().name(), "\" has ",
+                                     gameObject().childCount(), " pages of ", kPages);
+            warned_ = true;
             continue;
         }
         page->setActive(p == ii);

@@ -21,4 +21,7 @@ public:
     void SetMenuState(std::int32_t ii);
     // The shop page, for EventSkillButton.
     void SetState();
+
+private:
+    bool warned_ = false;
 };

@@ -132,14 +132,26 @@ TEST_F(WindowedRunnerTest, TheGameStaysPausedUntilItIsBothRestoredAndInFront) {
     EXPECT_EQ(counter->pauses, (std::vector<bool>{true, false}));
 }
 
-TEST_F(WindowedRunnerTest, RunInBackgroundKeepsStepping) {
-    options.runInBackground = true;
-    open();
-    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
-    EXPECT_EQ(frames(3), 3);
-    EXPECT_EQ(counter->updates, 3);
-    EXPECT_TRUE(counter->pauses.empty());
+TEST_F(WindowedRunnerTest, RunsThatAskForItKeepSteppingInTheBackground) {
+    struct Case {
+        const char* what;
+        bool runInBackground;
+        bool picture;
+    };
+    for (const Case& c :
+         {Case{"--run-in-background", true, false}, Case{"a picture run", false, true}}) {
+        SCOPED_TRACE(c.what);
+        options.runInBackground = c.runInBackground;
+        options.screenshot = c.picture ? (dir / "picture.png").string() : "";
+        open();
+        int before = counter->updates;
+        windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+        EXPECT_EQ(frames(3), 3);
+        EXPECT_EQ(counter->updates, before + 3);
+        EXPECT_TRUE(counter->pauses.empty());
+        runner.reset();
+    }
 }
 
 TEST_F(WindowedRunnerTest, AfterF11TheWholePictureIsDrawnAndTheScreenshotIsOpaque) {

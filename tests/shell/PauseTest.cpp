@@ -1,6 +1,7 @@
 // The opening of the game scene, the resume step, the menu and its pages, and leaving the game.
 #include "hero/ObjectSerialization.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/system/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include <csignal>
 
@@ -280,4 +282,29 @@ TEST_F(Pause, TheMenuIsWorkedWithoutAMouseAndItsCloseButtonResumes) {
     EXPECT_EQ(timeScale(), 1);
     EXPECT_FALSE(GameController::pause);
     engine::Input::setCurrent(nullptr);
+}
+
+TEST_F(Pause, TheFirstFrameFindsTheBanksAndTheMainCamerasSoundSource) {
+    engine::GameObject& camera = world.createObject("Main Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<engine::Camera>();
+    auto& listener = camera.addComponent<engine::AudioSource>();
+    create(false);
+    EXPECT_EQ(GameController::audioListener.get(), nullptr);
+    frames(1);
+    EXPECT_EQ(GameController::audioListener.get(), &listener);
+    EXPECT_EQ(controller->audioManager.get(), manager.getComponent<AudioManager>());
+}
+
+TEST_F(Pause, APanelShortOfPagesShowsWhatItHasAndSaysSoOnce) {
+    create(false);
+    world.destroyImmediate(page(5));
+    world.destroyImmediate(page(4));
+    testsupport::LogCapture log;
+    panel->SetMenuState(4);
+    panel->SetMenuState(1);
+    EXPECT_TRUE(page(1).activeSelf());
+    EXPECT_FALSE(page(0).activeSelf());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.contains("\"Panel\" has 4 pages of 6"));
 }
