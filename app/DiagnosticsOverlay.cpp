@@ -16,7 +16,7 @@ namespace app {
 namespace {
 // Panel layout in canvas units (the canvas scales with the screen's height from 720).
 constexpr float kMargin = 8;
-constexpr float kTopClearance = 72; // below a top line of money or score
+constexpr float kBottomClearance = 72; // above a bottom line of hints
 constexpr float kPadding = 10;
 const engine::Vec2 kPanelSize{420, 122};
 } // namespace
@@ -27,15 +27,15 @@ DiagnosticsOverlay::DiagnosticsOverlay(engine::World& world) : world_(world) {
     auto& canvas = root.addComponent<engine::Canvas>();
     canvas.sortingOrder = 1000;
     canvas.matchWidthOrHeight = 1;
-    // A dark panel in the top right corner, under where games keep their money and score and
-    // clear of the title and health bar on the left, so both the counters and the game stay
-    // readable over any scene.
+    // A dark panel in the bottom left corner, above the line where hints run and away from the
+    // top, where the game keeps its title, health, money, score and pause button, so both the
+    // counters and the game stay readable over any scene.
     engine::GameObject& panel = world.createObject("Panel", &root);
     auto& prt = panel.addComponent<engine::RectTransform>();
-    prt.anchorMin = {1, 1};
-    prt.anchorMax = {1, 1};
-    prt.pivot = {1, 1};
-    prt.anchoredPosition = {-kMargin, -kTopClearance};
+    prt.anchorMin = {0, 0};
+    prt.anchorMax = {0, 0};
+    prt.pivot = {0, 0};
+    prt.anchoredPosition = {kMargin, kBottomClearance};
     prt.sizeDelta = kPanelSize;
     auto& backdrop = panel.addComponent<engine::Image>();
     backdrop.color = {0.04f, 0.04f, 0.07f, 0.82f};

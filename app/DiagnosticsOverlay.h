@@ -1,7 +1,7 @@
 #pragma once
 // Counters and frame times over the game, switched on and off with F3: frames per second, the
 // slowest recent frame, objects, running components and routines, and what the renderer drew,
-// on a dark panel in the top right corner.
+// on a dark panel in the bottom left corner.
 
 #include "platform/core/Ref.h"
 
