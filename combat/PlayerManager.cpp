@@ -7,6 +7,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/SceneManager.h"
 #include "shell/AudioManager.h"
 
 void PlayerManager::onCreate() {
@@ -21,4 +23,9 @@ void PlayerManager::onCreate() {
         audioManager = gm->getComponent<AudioManager>();
     else
         engine::Log::warning("combat: the hero finds no active \"GameManager\"");
+}
+
+void PlayerManager::onTriggerEnter(engine::Collider& other) {
+    if (other.gameObject().tag() != "ondrak") return;
+    if (auto* scenes = world().system<engine::SceneManager>()) scenes->loadScene(kOndrakScene);
 }

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Animator;
+class Collider;
 class Slider;
 } // namespace engine
 
@@ -33,5 +34,9 @@ public:
     // The sound banks on "GameManager".
     engine::Ref<AudioManager> audioManager;
 
+    // The scene at this build index opens when the hero touches an object tagged "ondrak".
+    static constexpr int kOndrakScene = 2;
+
     void onCreate() override;
+    void onTriggerEnter(engine::Collider& other) override;
 };

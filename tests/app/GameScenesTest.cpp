@@ -170,7 +170,8 @@ TEST(GameScenes, TheMenuIsCaptionedInTheMenuLanguageWhenItOpens) {
             EXPECT_EQ(labelOf(menu->child(i)->child(0)), c.captions[i]) << "entry " << i;
             EXPECT_EQ(labelOf(panel->child(i)->child(0)), c.captions[i]) << "page " << i;
         }
-        EXPECT_NE(labelOf(menuUi->findChild("Window/Hint")), "") << "a hint from the hints";
+        EXPECT_NE(labelOf(menuUi->findChild("Window/InfoPanel/Page0/Hint")), "")
+            << "a hint from the hints";
     }
 }
 
@@ -215,4 +216,23 @@ TEST(GameScenes, TheFirstLaunchWaitsOnTheLoadingScreenAndLaterLaunchesGoStraight
         ASSERT_NE(HeroInformation::player, nullptr);
         EXPECT_EQ(HeroInformation::player->gold, 777);
     }
+}
+
+TEST(GameScenes, TheHeroTouchingTheOndrakGateOpensTheSceneAtIndexTwo) {
+    testsupport::TempDir data{"scenes"};
+    app::GameApp game(headless(data, "GameScene", 3), DUNGEON_CONTENT_DIR);
+    ASSERT_EQ(game.run(), 0);
+    engine::World& world = game.world();
+    engine::GameObject* gate = world.findWithTag("ondrak");
+    engine::GameObject* hero = root(world, "player");
+    ASSERT_NE(gate, nullptr);
+    ASSERT_NE(hero, nullptr);
+    for (int frame = 0; frame < 10; ++frame)
+        world.step(1.0f / 60.0f);
+    EXPECT_EQ(sceneOf(world), "GameScene") << "the hero starts away from the gate";
+    hero->transform().setPosition(gate->transform().position());
+    for (int frame = 0; frame < 10 && sceneOf(world) == "GameScene"; ++frame)
+        world.step(1.0f / 60.0f);
+    EXPECT_EQ(sceneOf(world), "Ondrak");
+    EXPECT_NE(world.find("Room/Altar"), nullptr);
 }
