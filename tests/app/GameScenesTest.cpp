@@ -11,6 +11,7 @@
 #include "platform/scene/BuildList.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/StoredSettings.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "shell/GameController.h"
 #include "tests/support/LogCapture.h"
@@ -235,4 +236,51 @@ TEST(GameScenes, TheHeroTouchingTheOndrakGateOpensTheSceneAtIndexTwo) {
         world.step(1.0f / 60.0f);
     EXPECT_EQ(sceneOf(world), "Ondrak");
     EXPECT_NE(world.find("Room/Altar"), nullptr);
+}
+
+// The menu as the player works it in the game scene: the pause control opens it, the shop entry
+// stops the game, and the close control puts everything back through Pause.
+TEST(GameScenes, ThePauseControlOpensTheMenuAndItsCloseControlResumes) {
+    testsupport::TempDir data{"scenes"};
+    app::GameApp game(headless(data, "GameScene", 150), DUNGEON_CONTENT_DIR);
+    ASSERT_EQ(game.run(), 0);
+    engine::World& world = game.world();
+    engine::GameObject* pauseControl = root(world, "Pause");
+    engine::GameObject* menuUi = root(world, "MenuUi");
+    ASSERT_NE(pauseControl, nullptr);
+    ASSERT_NE(menuUi, nullptr);
+    auto press = [&](engine::GameObject* control) {
+        ASSERT_NE(control, nullptr);
+        auto* button = control->getComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << control->name();
+        button->click();
+        world.step(1.0f / 60.0f);
+    };
+    auto shownPage = [&] {
+        engine::GameObject* panel = menuUi->findChild("Window/InfoPanel");
+        int shown = -1;
+        for (std::size_t p = 0; p < panel->childCount(); ++p)
+            if (panel->child(p)->activeSelf()) shown = shown < 0 ? static_cast<int>(p) : -2;
+        return shown; // -2: more than one page is up
+    };
+
+    ASSERT_TRUE(pauseControl->activeSelf());
+    press(pauseControl->findChild("MenuButton"));
+    EXPECT_TRUE(menuUi->activeSelf());
+    EXPECT_FALSE(pauseControl->activeSelf());
+    EXPECT_TRUE(GameController::pause);
+    EXPECT_EQ(shownPage(), 0);
+
+    press(menuUi->findChild("Window/Menu/Entry4"));
+    EXPECT_EQ(shownPage(), 4);
+    EXPECT_EQ(world.time().timeScale, 0.0f) << "the shop stops the game";
+    press(menuUi->findChild("Window/Menu/Entry5"));
+    EXPECT_EQ(shownPage(), 5);
+    EXPECT_EQ(world.time().timeScale, 0.0f) << "only Pause brings the game back";
+
+    press(menuUi->findChild("Window/Close"));
+    EXPECT_FALSE(menuUi->activeSelf());
+    EXPECT_TRUE(pauseControl->activeSelf());
+    EXPECT_FALSE(GameController::pause);
+    EXPECT_EQ(world.time().timeScale, 1.0f);
 }
