@@ -1,8 +1,10 @@
 #include "combat/CombatComponents.h"
 
 #include "combat/MainInput.h"
+#include "combat/PlayerFXmanager.h"
 #include "combat/PlayerHelth.h"
 #include "combat/PlayerManager.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Slider.h"
@@ -22,4 +24,16 @@ void registerCombatComponents(engine::ComponentRegistry& registry) {
         .field<&PlayerManager::sliderExperiance>("Path of the experience bar; runs 0 to 1.");
     // The hero's hit points.
     registry.add<PlayerHelth>("PlayerHelth");
+    // The hero's effect banks.
+    registry.add<PlayerFXmanager>("PlayerFXmanager")
+        .field<&PlayerFXmanager::hits>(
+            "Paths of the effects of blows on the hero: 0 plain, 1 heavy, 2 stab, 3-6 elemental "
+            "strikes, 7-10 bursts, 11-14 the enemy's element.")
+        .field<&PlayerFXmanager::magicHits>("Paths of elemental hit effects; not played.")
+        .field<&PlayerFXmanager::slashes>(
+            "Paths of the sword slashes: 0 plain, 1-4 fire, ice, electricity, death.")
+        .field<&PlayerFXmanager::skills>("Paths of the five skills' effects, 0-4.")
+        .field<&PlayerFXmanager::common>(
+            "Paths of the hero's other effects: 0 resurrection, 2 boss slain, 3 demon slain, 4 "
+            "a swing starts.");
 }

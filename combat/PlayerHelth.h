@@ -1,6 +1,8 @@
 #pragma once
-// The hero's hit points, on "player". The maximum is the hero record's helth value.
+// The hero's hit points, on "player". The maximum is the hero record's helth value. Every blow
+// that reaches the hero (enemy swords, projectiles, standing fire) comes in through PlayerDamage.
 
+#include "combat/Damage.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -21,4 +23,20 @@ public:
     std::int32_t currentHelth = 0;
     // The hit effect chosen last.
     engine::Ref<engine::ParticleEffect> pS;
+
+    void onCreate() override;
+    // Full health, and the bar eased to full.
+    void start() override;
+
+    // A blow on the hero; `hit` picks the hit effect (see PlayerFXmanager). Nothing happens
+    // while he is dead, protected, casting a skill or the game is paused; then he may dodge, his
+    // shield may block, and otherwise he loses the blow's main part and 20 more.
+    void PlayerDamage(Damage damage, int hit);
+
+private:
+    void SetDamage(int hit, Damage damage, std::int32_t damageMain);
+    // The hit effect for `hit`: null keeps the one chosen last.
+    engine::Ref<engine::ParticleEffect> HitEffect(int hit, std::int32_t elementalType) const;
+    void CheckDeath();
+    void Die();
 };

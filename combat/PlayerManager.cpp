@@ -1,6 +1,7 @@
 #include "combat/PlayerManager.h"
 
 #include "combat/MainInput.h"
+#include "combat/PlayerFXmanager.h"
 #include "combat/PlayerHelth.h"
 #include "hero/PlayerBar.h"
 #include "platform/anim/Animator.h"
@@ -16,6 +17,7 @@ void PlayerManager::onCreate() {
     mainInput = self.getComponent<MainInput>();
     playerHelth = self.getComponent<PlayerHelth>();
     playerBar = self.getComponent<PlayerBar>();
+    fXmanager = self.getComponent<PlayerFXmanager>();
     gameManager = world().find("GameManager");
     if (engine::GameObject* gm = gameManager.get())
         audioManager = gm->getComponent<AudioManager>();

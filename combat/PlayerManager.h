@@ -15,6 +15,7 @@ class Slider;
 class AudioManager;
 class MainInput;
 class PlayerBar;
+class PlayerFXmanager;
 class PlayerHelth;
 
 class PlayerManager : public engine::Component {
@@ -28,6 +29,7 @@ public:
     engine::Ref<MainInput> mainInput;
     engine::Ref<PlayerHelth> playerHelth;
     engine::Ref<PlayerBar> playerBar;
+    engine::Ref<PlayerFXmanager> fXmanager;
     engine::Ref<engine::GameObject> gameManager;
     // The sound banks on "GameManager".
     engine::Ref<AudioManager> audioManager;

@@ -187,13 +187,16 @@ TEST_F(HudTest, CountUpsAndBarsStandStillWhileTimeIsStopped) {
     world.step(kFrame);
     world.setTimeScale(0);
     world.step(kFrame); // the menu's first frame
+    // The health component's own first-frame fill has begun; it stands still too.
+    const float healthBar = manager->sliderHelth->value();
+    ASSERT_LT(healthBar, 1.0f);
     hub->UpdateStat(60, 70);
     bar->startRoutine(PlayerBar::UpdateValue(1.0f, manager->sliderHelth));
     run(2.0f);
     EXPECT_EQ(hero().gold, 60);
     EXPECT_EQ(goldLabel(), "0");
     EXPECT_EQ(scoreLabel(), "0");
-    EXPECT_EQ(manager->sliderHelth->value(), 0.0f);
+    EXPECT_EQ(manager->sliderHelth->value(), healthBar);
     world.setTimeScale(1);
     run(0.6f);
     EXPECT_EQ(goldLabel(), "60");
