@@ -4,6 +4,7 @@
 
 #include "app/GameApp.h"
 #include "hero/HeroInformation.h"
+#include "hero/Indicator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/World.h"
@@ -283,4 +284,25 @@ TEST(GameScenes, ThePauseControlOpensTheMenuAndItsCloseControlResumes) {
     EXPECT_TRUE(pauseControl->activeSelf());
     EXPECT_FALSE(GameController::pause);
     EXPECT_EQ(world.time().timeScale, 1.0f);
+}
+
+TEST(GameScenes, TheHudIndicatorShowsOnDemandAndATapHidesIt) {
+    testsupport::TempDir data{"scenes"};
+    app::GameApp game(headless(data, "GameScene", 3), DUNGEON_CONTENT_DIR);
+    ASSERT_EQ(game.run(), 0);
+    engine::World& world = game.world();
+    engine::GameObject* carrier = world.find("GameUI/Indicator");
+    ASSERT_NE(carrier, nullptr);
+    engine::GameObject* panel = carrier->findChild("Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeSelf()) << "hidden until something shows it";
+    auto* indicator = carrier->getComponent<Indicator>();
+    ASSERT_NE(indicator, nullptr);
+    indicator->ShowIndicator(1, 7);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(labelOf(panel->findChild("Count")), "7");
+    auto* button = panel->getComponent<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_FALSE(panel->activeSelf());
 }
