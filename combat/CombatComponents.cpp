@@ -1,6 +1,9 @@
 #include "combat/CombatComponents.h"
 
 #include "combat/Attack.h"
+#include "combat/EnemyAttack.h"
+#include "combat/EnemyScript.h"
+#include "combat/EnemyState.h"
 #include "combat/MainInput.h"
 #include "combat/PlayerFXmanager.h"
 #include "combat/PlayerHelth.h"
@@ -28,6 +31,15 @@ void registerCombatComponents(engine::ComponentRegistry& registry) {
         .field<&Attack::distanceAttack>("Reach of the sword sweep, in world units (1.5).")
         .field<&Attack::layerMask>(
             "Physics layers the sweep strikes, as a bit mask (4096: the strikeable layer 12).");
+    // An enemy's hub, its view of the hero and its blows.
+    registry.add<EnemyScript>("EnemyScript")
+        .field<&EnemyScript::enemyType>(
+            "Kind of enemy: skelet, archer, monster, lich, boss or demon.")
+        .field<&EnemyScript::bow>(
+            "Paths of the projectile emitters, by magic: none, fire, ice, light, dead; empty "
+            "for enemies that do not shoot.");
+    registry.add<EnemyState>("EnemyState");
+    registry.add<EnemyAttack>("EnemyAttack");
     // The hero's hit points.
     registry.add<PlayerHelth>("PlayerHelth");
     // The hero's effect banks.

@@ -1,14 +1,27 @@
 #pragma once
-// An enemy's behaviour. For now it carries the enemy kinds and the channel on which a slain boss
-// or demon calls for its victory tune; the sound banks listen to it.
+// An enemy's hub. For now it carries the enemy kinds, the enemy's statistics record and what its
+// blows need (its projectile emitters, its reach, the hero), and the channel on which a slain
+// boss or demon calls for its victory tune; the sound banks listen to it.
 
+#include "combat/EnemyClass.h"
 #include "platform/core/Component.h"
 #include "platform/core/EnumNames.h"
 #include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <vector>
+
+namespace engine {
+class ParticleEffect;
+}
+
+class EnemyAttack;
+class EnemyState;
+class PlayerManager;
 
 class EnemyScript : public engine::Component {
 public:
@@ -22,6 +35,21 @@ public:
         boss = 4,
         demon = 5,
     };
+
+    // Statistics record, made for `enemyType` when the component is created.
+    std::shared_ptr<EnemyClass> enemy;
+    // Authored: the kind of enemy.
+    EnemyType enemyType = EnemyType::skelet;
+    // Authored: projectile emitters by EnemyMagic value; empty for enemies that do not shoot.
+    std::vector<engine::Ref<engine::ParticleEffect>> bow;
+    // The hero hub, on "player".
+    engine::Ref<PlayerManager> playerManager;
+    engine::Ref<EnemyState> enemyState;
+    engine::Ref<EnemyAttack> enemyAttack;
+    // The enemy stops and strikes once the hero is this close, in world units.
+    float attackDistance = 0;
+
+    void onCreate() override;
 
     // Raised with the victory tune's index in the sound banks' winAudio bank.
     static engine::Event<int> WinAudioEvent;

@@ -1,0 +1,31 @@
+#pragma once
+// An enemy's blows at the hero. Its attack animations' events call the entry points; `hit`
+// picks the hero's hit effect (PlayerFXmanager).
+
+#include "combat/Damage.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class EnemyScript;
+class PlayerHelth;
+
+class EnemyAttack : public engine::Component {
+public:
+    engine::Ref<EnemyScript> enemyScript;
+    // The packet rolled last.
+    Damage damageStruct;
+
+    EnemyAttack();
+
+    void onCreate() override;
+
+    // A freshly rolled packet from the enemy's record.
+    Damage D();
+    // A sword blow: it lands only if the hero, as last measured, is within the enemy's reach.
+    void DamageToPlayer(int hit);
+    // A heavy blow, at any distance: the roll plus the enemy's attack, and its magic once more.
+    void PowerDamage(int hit);
+
+private:
+    PlayerHelth* Hero() const;
+};
