@@ -1,5 +1,6 @@
 #include "combat/CombatComponents.h"
 
+#include "combat/Attack.h"
 #include "combat/MainInput.h"
 #include "combat/PlayerFXmanager.h"
 #include "combat/PlayerHelth.h"
@@ -22,6 +23,11 @@ void registerCombatComponents(engine::ComponentRegistry& registry) {
     registry.add<PlayerManager>("PlayerManager")
         .field<&PlayerManager::sliderHelth>("Path of the hero's health bar; runs 0 to 1.")
         .field<&PlayerManager::sliderExperiance>("Path of the experience bar; runs 0 to 1.");
+    // The hero's sword.
+    registry.add<Attack>("Attack")
+        .field<&Attack::distanceAttack>("Reach of the sword sweep, in world units (1.5).")
+        .field<&Attack::layerMask>(
+            "Physics layers the sweep strikes, as a bit mask (4096: the strikeable layer 12).");
     // The hero's hit points.
     registry.add<PlayerHelth>("PlayerHelth");
     // The hero's effect banks.

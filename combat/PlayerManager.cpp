@@ -1,5 +1,6 @@
 #include "combat/PlayerManager.h"
 
+#include "combat/Attack.h"
 #include "combat/MainInput.h"
 #include "combat/PlayerFXmanager.h"
 #include "combat/PlayerHelth.h"
@@ -15,6 +16,7 @@ void PlayerManager::onCreate() {
     engine::GameObject& self = gameObject();
     animator = self.getComponent<engine::Animator>();
     mainInput = self.getComponent<MainInput>();
+    attack = self.getComponent<Attack>();
     playerHelth = self.getComponent<PlayerHelth>();
     playerBar = self.getComponent<PlayerBar>();
     fXmanager = self.getComponent<PlayerFXmanager>();

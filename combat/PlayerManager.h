@@ -12,6 +12,7 @@ class Collider;
 class Slider;
 } // namespace engine
 
+class Attack;
 class AudioManager;
 class MainInput;
 class PlayerBar;
@@ -27,6 +28,7 @@ public:
     // Found when created: own components and "GameManager".
     engine::Ref<engine::Animator> animator;
     engine::Ref<MainInput> mainInput;
+    engine::Ref<Attack> attack;
     engine::Ref<PlayerHelth> playerHelth;
     engine::Ref<PlayerBar> playerBar;
     engine::Ref<PlayerFXmanager> fXmanager;
