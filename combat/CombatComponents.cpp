@@ -37,6 +37,8 @@ void registerCombatComponents(engine::ComponentRegistry& registry) {
     registry.add<EnemyScript>("EnemyScript")
         .field<&EnemyScript::enemyType>(
             "Kind of enemy: skelet, archer, monster, lich, boss or demon.")
+        .field<&EnemyScript::boss>(
+            "Which boss: None, Ogre, Golem (ice), Mino (light) or Ifrit (fire).")
         .field<&EnemyScript::bow>(
             "Paths of the projectile emitters, by magic: none, fire, ice, light, dead; empty "
             "for enemies that do not shoot.")

@@ -24,6 +24,7 @@ void EnemyScript::ResetStatics() {
 
 void EnemyScript::onCreate() {
     enemy = std::make_shared<EnemyClass>(static_cast<int>(enemyType));
+    enemy->enemyMagic = EnemyClass::BossMagic(boss, enemy->enemyMagic);
     attackDistance = enemy->distance;
     if (engine::GameObject* hero = world().find("player"))
         playerManager = hero->getComponent<PlayerManager>();

@@ -43,6 +43,8 @@ public:
     std::shared_ptr<EnemyClass> enemy;
     // Authored: the kind of enemy.
     EnemyType enemyType = EnemyType::skelet;
+    // Authored: which boss this is (None for ordinary enemies); a boss takes its element from it.
+    EnemyClass::Boss boss = EnemyClass::Boss::None;
     // Authored: projectile emitters by EnemyMagic value; empty for enemies that do not shoot.
     std::vector<engine::Ref<engine::ParticleEffect>> bow;
     // The Bow components of `bow`, in the same order; taken when the component is created.

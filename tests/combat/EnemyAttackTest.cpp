@@ -171,6 +171,29 @@ TEST_F(EnemyAttackTest, ShotLandsWhenItsProjectileStrikes) {
     EXPECT_EQ(rolls->remaining(), 0u);
 }
 
+TEST(EnemyBoss, ABossShootsWithItsOwnElement) {
+    HeroInformation::player = std::make_shared<PlayerClass>("hero");
+    engine::World world;
+    world.beginBatch();
+    auto& golem = world.createObject("golem");
+    auto& script = golem.addComponent<EnemyScript>();
+    script.enemyType = EnemyScript::EnemyType::boss;
+    script.boss = EnemyClass::Boss::Golem;
+    auto& attack = golem.addComponent<EnemyAttack>();
+    for (int i = 0; i < 5; ++i) {
+        auto& e =
+            world.createObject("arrow " + std::to_string(i)).addComponent<engine::ParticleEffect>();
+        e.playOnAwake = false;
+        e.gameObject().addComponent<Bow>();
+        script.bow.push_back(&e);
+    }
+    world.endBatch();
+    EXPECT_EQ(script.enemy->enemyMagic, static_cast<int>(EnemyClass::EnemyMagic::ice));
+    attack.Bow(0);
+    EXPECT_TRUE(script.bow[2]->isPlaying());
+    EXPECT_EQ(script.bowScript[2]->damage.elementalType, 2);
+}
+
 TEST_F(EnemyAttackTest, SkillFlashesAndLoadsTheSkillEmitter) {
     script_({6, 53, 50});
     attack->Skill(6);
