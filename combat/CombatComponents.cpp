@@ -1,7 +1,9 @@
 #include "combat/CombatComponents.h"
 
 #include "combat/Attack.h"
+#include "combat/Bow.h"
 #include "combat/EnemyAttack.h"
+#include "combat/EnemyManager.h"
 #include "combat/EnemyScript.h"
 #include "combat/EnemyState.h"
 #include "combat/MainInput.h"
@@ -37,7 +39,20 @@ void registerCombatComponents(engine::ComponentRegistry& registry) {
             "Kind of enemy: skelet, archer, monster, lich, boss or demon.")
         .field<&EnemyScript::bow>(
             "Paths of the projectile emitters, by magic: none, fire, ice, light, dead; empty "
-            "for enemies that do not shoot.");
+            "for enemies that do not shoot.")
+        .field<&EnemyScript::skillScript>("Path of the emitter of the enemy's skill projectile.");
+    // The banks a room's enemy group shares, on its parent.
+    registry.add<EnemyManager>("EnemyManager")
+        .field<&EnemyManager::chestBoss>(
+            "Paths of the dropped chests: 0 a monster's or lich's, 1 a boss's.")
+        .field<&EnemyManager::generalEffects>(
+            "Paths of effects: 0 gold burst, 1 and 2 skull and bones, 3 an enemy's skill flash.")
+        .field<&EnemyManager::hitParticle>("Path of the plain hit effect (entry 0).")
+        .field<&EnemyManager::magicHit>("Paths of the elemental hits by the hero's element, 0-3.")
+        .field<&EnemyManager::spellHit>("Paths of the skill hits: 0 ground skill, 1 bird skill.")
+        .field<&EnemyManager::bossExpl>("Paths of explosions: 0-2 bosses, 3 the demon.");
+    // An enemy's projectile emitter.
+    registry.add<Bow>("Bow");
     registry.add<EnemyState>("EnemyState");
     registry.add<EnemyAttack>("EnemyAttack");
     // The hero's hit points.

@@ -25,7 +25,17 @@ public:
     void DamageToPlayer(int hit);
     // A heavy blow, at any distance: the roll plus the enemy's attack, and its magic once more.
     void PowerDamage(int hit);
+    // A shot: the blow is loaded into the emitter of the enemy's magic and lands when a
+    // projectile strikes.
+    void Bow(int hit);
+    // The enemy's skill: its flash, and the blow loaded into the skill emitter.
+    void Skill(int hit);
 
 private:
+    // Of the sound banks' enemy bank.
+    static constexpr int kShotSound = 2;
+    // Of the group's general effects.
+    static constexpr int kSkillFlash = 3;
+
     PlayerHelth* Hero() const;
 };

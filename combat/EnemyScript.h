@@ -19,7 +19,10 @@ namespace engine {
 class ParticleEffect;
 }
 
+class AudioManager;
+class Bow;
 class EnemyAttack;
+class EnemyManager;
 class EnemyState;
 class PlayerManager;
 
@@ -42,6 +45,14 @@ public:
     EnemyType enemyType = EnemyType::skelet;
     // Authored: projectile emitters by EnemyMagic value; empty for enemies that do not shoot.
     std::vector<engine::Ref<engine::ParticleEffect>> bow;
+    // The Bow components of `bow`, in the same order; taken when the component is created.
+    std::vector<engine::Ref<Bow>> bowScript;
+    // Authored: the emitter of the enemy's skill projectile.
+    engine::Ref<Bow> skillScript;
+    // The banks shared by the enemy's group, on its parent.
+    engine::Ref<EnemyManager> enemyManager;
+    // The sound banks, on "GameManager".
+    engine::Ref<AudioManager> audioManager;
     // The hero hub, on "player".
     engine::Ref<PlayerManager> playerManager;
     engine::Ref<EnemyState> enemyState;
