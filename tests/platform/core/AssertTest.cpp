@@ -12,6 +12,12 @@ using namespace engine;
 
 namespace {
 
+// Release builds compile the checks out: there the code after each check must still recover, and
+// the tests that watch a check fire have nothing to watch.
+constexpr bool kChecksOn = DUNGEON_ENABLE_ASSERT;
+#define SKIP_WITHOUT_CHECKS()                                                                      \
+    if (!kChecksOn) GTEST_SKIP() << "assertions are compiled out of this build"
+
 // Collects failed checks instead of stopping, so a test can see the check fire and what the code
 // does after it.
 struct Failures {
@@ -53,6 +59,7 @@ private:
 } // namespace
 
 TEST(Assert, FailedCheckStopsWithConditionMessageAndPlace) {
+    SKIP_WITHOUT_CHECKS();
     EXPECT_DEATH(DUNGEON_ASSERT(1 + 1 == 3, "sums are ", "wrong"),
                  "AssertTest.cpp:[0-9]+: sums are wrong \\(1 \\+ 1 == 3\\)");
 }
@@ -68,6 +75,7 @@ TEST(Assert, PassedCheckDoesNothingAndFormatsNothing) {
 }
 
 TEST(Assert, ReadingADestroyedObjectThroughARefIsCaught) {
+    SKIP_WITHOUT_CHECKS();
     World world;
     Ref<GameObject> ref = world.createObject("gone");
     world.destroyImmediate(*ref);
@@ -75,6 +83,7 @@ TEST(Assert, ReadingADestroyedObjectThroughARefIsCaught) {
 }
 
 TEST(Assert, AComponentUsedBeforeItIsOnAnObjectIsCaught) {
+    SKIP_WITHOUT_CHECKS();
     Spreader loose(nullptr);
     EXPECT_DEATH((void)loose.world(), "a component is used before it is added to an object");
 }
@@ -85,8 +94,10 @@ TEST_F(RecordedChecks, ParentingAnObjectOfNoWorldListIsCaughtAndLeavesItAlone) {
     // Made by hand instead of through the world: it is in no list of it.
     GameObject stray(world, "stray");
     stray.setParent(&parent);
-    ASSERT_EQ(Failures::list().size(), 1u);
-    EXPECT_NE(Failures::list()[0].find("\"stray\" is not in the roots"), std::string::npos);
+    ASSERT_EQ(Failures::list().size(), kChecksOn ? 1u : 0u);
+    if (kChecksOn) {
+        EXPECT_NE(Failures::list()[0].find("\"stray\" is not in the roots"), std::string::npos);
+    }
     EXPECT_EQ(stray.parent(), nullptr);
     EXPECT_EQ(parent.childCount(), 0u);
 }
@@ -97,8 +108,10 @@ TEST_F(RecordedChecks, StartChainThatKeepsGrowingIsReportedAndGoesOnNextFrame) {
     world.createObject("seed").addComponent<Spreader>(&started);
     world.step(0.001f); // a frame without a physics step: one pass of starts
     EXPECT_EQ(started, 64);
-    ASSERT_EQ(Failures::list().size(), 1u);
-    EXPECT_NE(Failures::list()[0].find("keep enabling new components"), std::string::npos);
+    ASSERT_EQ(Failures::list().size(), kChecksOn ? 1u : 0u);
+    if (kChecksOn) {
+        EXPECT_NE(Failures::list()[0].find("keep enabling new components"), std::string::npos);
+    }
     ASSERT_FALSE(errors_.lines.empty());
     EXPECT_NE(errors_.lines[0].text.find("start chain still growing after 64 rounds"),
               std::string::npos);
