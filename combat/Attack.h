@@ -3,6 +3,7 @@
 // flash (Begin), the footsteps (Steps) and the blow itself (Damage), which sweeps the space the
 // swing covers and sends every strikeable thing found there its own rolled packet.
 
+#include "combat/Damage.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -34,6 +35,19 @@ public:
     // swing; every target found gets its own damage, accuracy and critical rolls.
     void Damage(int skill);
 
+    // A skill animation's effect, `number` 0 to 4 in button order: the skill's own action on
+    // the game (1 a blow all round, 2 a blast ahead, 3 the shield up, 4 a heal), then its
+    // effect placed on the hero and played, with its sound.
+    void Skill(int number);
+    // The blow all round: every strikeable thing within 3 units, ice-driven.
+    void GroundDamage();
+    // The forward blast: a sphere swept 10 units along the hero's facing, fire-driven.
+    void Bird();
+
+    // The hit points a heal restores, in the game's single-precision arithmetic: with
+    // electricity 3 and helth 200 the factor lands just below 0.1 and the gain is 19, not 20.
+    static std::int32_t HealGain(std::int32_t electricity, std::int32_t helth);
+
 private:
     // Of the hero's common sound and effect banks.
     static constexpr int kSwingSound = 4;
@@ -41,4 +55,7 @@ private:
 
     std::vector<engine::Ref<engine::GameObject>> Targets(int skill) const;
     void PlaySlash(int slash, int skill) const;
+    void Heal();
+    void SendSkillBlows(const std::vector<engine::Ref<engine::GameObject>>& targets,
+                        const ::Damage& packet) const;
 };
