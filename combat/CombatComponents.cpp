@@ -10,6 +10,8 @@
 #include "combat/PlayerFXmanager.h"
 #include "combat/PlayerHelth.h"
 #include "combat/PlayerManager.h"
+#include "combat/ShieldFollowPlayer.h"
+#include "combat/SkillButton.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -71,4 +73,12 @@ void registerCombatComponents(engine::ComponentRegistry& registry) {
         .field<&PlayerFXmanager::common>(
             "Paths of the hero's other effects: 0 resurrection, 2 boss slain, 3 demon slain, 4 "
             "a swing starts.");
+    // A skill button of the HUD; its button control calls PressButton.
+    registry.add<SkillButton>("SkillButton")
+        .field<&SkillButton::skillRequire>(
+            "Characteristic that unlocks the skill: fire, ice, electricity or dead.")
+        .field<&SkillButton::valueSkillRequire>("Value of it from which the skill is unlocked.")
+        .field<&SkillButton::coolDown>("Cool-down in seconds of game time.");
+    // The shield effect, which keeps to the hero while the shield is up.
+    registry.add<ShieldFollowPlayer>("ShieldFollowPlayer");
 }

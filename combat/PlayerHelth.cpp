@@ -4,6 +4,7 @@
 #include "combat/MainInput.h"
 #include "combat/PlayerFXmanager.h"
 #include "combat/PlayerManager.h"
+#include "combat/ShieldFollowPlayer.h"
 #include "hero/HeroInformation.h"
 #include "hero/PlayerBar.h"
 #include "platform/anim/Animator.h"
@@ -124,6 +125,7 @@ void PlayerHelth::Die() {
     PlayerClass& hero = *HeroInformation::player;
     if (hero.carma == CharactersClass::Carma::negative) hero.currentDead = true;
     hero.bossMeet = false;
+    ShieldFollowPlayer::StopPlay();
     HeroInformation::alive = false;
     PlayerManager* manager = playerManager.get();
     if (manager) {

@@ -8,6 +8,7 @@
 // Colours: grey when created, white when ready, black when locked or cooling.
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -84,4 +85,9 @@ private:
 
     // Whether this button's own skill sequence is running: its end clears the skill state.
     bool skillRunning_ = false;
+};
+
+template <>
+struct engine::EnumNames<SkillButton::SkillRequire> {
+    static constexpr std::array<std::string_view, 4> names = {"fire", "ice", "electricity", "dead"};
 };

@@ -2,6 +2,7 @@
 // shows, the health bar, and his death. Every roll is forced.
 
 #include "combat/PlayerHelth.h"
+#include "combat/ShieldFollowPlayer.h"
 
 #include "combat/MainInput.h"
 #include "combat/PlayerFXmanager.h"
@@ -209,9 +210,13 @@ TEST_F(PlayerHelthTest, DeathAtZeroHealth) {
     hero().carma = CharactersClass::Carma::negative;
     hero().bossMeet = true;
     input->attack = true;
+    auto& shield = world.createObject("shield").addComponent<engine::ParticleEffect>();
+    ShieldFollowPlayer::particleSystem = &shield;
+    shield.play();
     script({50, 0});
     health->PlayerDamage({.damage = 6}, 0);
     EXPECT_EQ(health->currentHelth, 0);
+    EXPECT_FALSE(shield.isEmitting());
     EXPECT_FALSE(HeroInformation::alive);
     EXPECT_TRUE(hero().currentDead);
     EXPECT_FALSE(hero().bossMeet);
