@@ -5,15 +5,25 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
+#include <cstdint>
+
 namespace engine {
+class Animator;
 class CharacterBody;
 class OnScreenJoystick;
 } // namespace engine
 
+class PlayerManager;
+
 class MainInput : public engine::Component {
 public:
+    // The value of a wooden room chest among the chest types.
+    static constexpr std::int32_t kChestWood = 0;
+
+    engine::Ref<PlayerManager> playerManager;
     // The attack button is held this frame.
     bool attack = false;
     // The hero stands at a closed chest.
@@ -34,5 +44,26 @@ public:
     // The chest at hand is a wooden one.
     bool isWoodChest = false;
 
+    MainInput();
     void onCreate() override;
+    // Stick reading and turning.
+    void fixedUpdate() override;
+    // The attack button and the chest kick.
+    void update() override;
+    // Paused or resumed alike: the hero is saved and his score reported.
+    void onApplicationPause(bool paused) override;
+
+    // What a chest tells the hero as he enters or leaves its trigger volume.
+    void Chest(bool chest);
+    void ChestObject(engine::Ref<engine::GameObject> chest);
+    void CheckChest(std::int32_t chestType);
+    // The kick lands (an event of the kick animation): the chest at hand opens.
+    void AttackChest();
+
+    // `current` turned toward `target` by at most `maxRadians`, its length kept.
+    static engine::Vec3 RotateTowards(engine::Vec3 current, engine::Vec3 target, float maxRadians);
+
+private:
+    engine::Animator* animator() const;
+    void turn();
 };

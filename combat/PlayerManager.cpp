@@ -7,16 +7,20 @@
 #include "hero/PlayerBar.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneManager.h"
 #include "shell/AudioManager.h"
+
+#include <cstddef>
 
 void PlayerManager::onCreate() {
     engine::GameObject& self = gameObject();
     animator = self.getComponent<engine::Animator>();
     mainInput = self.getComponent<MainInput>();
-    attack = self.getComponent<Attack>();
+    attackScript = self.getComponent<Attack>();
     playerHelth = self.getComponent<PlayerHelth>();
     playerBar = self.getComponent<PlayerBar>();
     fXmanager = self.getComponent<PlayerFXmanager>();
@@ -30,4 +34,16 @@ void PlayerManager::onCreate() {
 void PlayerManager::onTriggerEnter(engine::Collider& other) {
     if (other.gameObject().tag() != "ondrak") return;
     if (auto* scenes = world().system<engine::SceneManager>()) scenes->loadScene(kOndrakScene);
+}
+
+void PlayerManager::PlayerWin(int i) {
+    PlayerFXmanager* fx = fXmanager.get();
+    if (!fx || i < 0 || std::size_t(i) >= fx->common.size()) {
+        engine::Log::warning("combat: the hero has no victory effect ", i);
+        return;
+    }
+    engine::ParticleEffect* effect = fx->common[std::size_t(i)].get();
+    if (!effect) return;
+    effect->transform().setPosition(transform().position() + engine::Vec3{0, 2, 0});
+    effect->play();
 }

@@ -28,7 +28,7 @@ public:
     // Found when created: own components and "GameManager".
     engine::Ref<engine::Animator> animator;
     engine::Ref<MainInput> mainInput;
-    engine::Ref<Attack> attack;
+    engine::Ref<Attack> attackScript;
     engine::Ref<PlayerHelth> playerHelth;
     engine::Ref<PlayerBar> playerBar;
     engine::Ref<PlayerFXmanager> fXmanager;
@@ -40,5 +40,7 @@ public:
     static constexpr int kOndrakScene = 2;
 
     void onCreate() override;
+    // A victory effect over the hero's head: entry `i` of the common bank (2 a boss, 3 a demon).
+    void PlayerWin(int i);
     void onTriggerEnter(engine::Collider& other) override;
 };
