@@ -38,6 +38,11 @@ engine::GameObject* sceneObject(const engine::World& world, std::string_view nam
 }
 } // namespace
 
+SkillButton::SkillButton() {
+    // The button control on the same object names the press in its click bindings.
+    onMessage("PressButton", &SkillButton::PressButton);
+}
+
 void SkillButton::onCreate() {
     isCoolDown = false;
     index = gameObject().siblingIndex();

@@ -56,6 +56,8 @@ public:
     // The button's place among its siblings: its entry of anim.
     std::int32_t index = 0;
 
+    SkillButton();
+
     void onCreate() override;
     void start() override;
     void onEnable() override;

@@ -14,6 +14,7 @@
 #include "platform/fx/ParticleEffect.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "shell/GameController.h"
 #include "shell/InfoPanel.h"
@@ -133,6 +134,15 @@ TEST_F(SkillScene, AButtonLightsOnlyWhenToldOfTheChange) {
     EXPECT_EQ(color(*buttons[0]), kWhite);
 }
 
+TEST_F(SkillScene, AHiddenButtonHearsNoChangeUntilShownAgain) {
+    buttons[0]->gameObject().setActive(false);
+    unlock();
+    EXPECT_FALSE(buttons[0]->isRequire);
+    buttons[0]->gameObject().setActive(true);
+    HeroInformation::SetButton.raise(true);
+    EXPECT_TRUE(buttons[0]->isRequire);
+}
+
 TEST_F(SkillScene, APressedButtonIsBlackForItsCoolDownAndWhiteFromThenOn) {
     unlock();
     buttons[0]->PressButton();
@@ -153,6 +163,15 @@ TEST_F(SkillScene, APressedButtonIsBlackForItsCoolDownAndWhiteFromThenOn) {
         EXPECT_EQ(color(*buttons[0]), s.cooling ? kBlack : kWhite);
     }
     EXPECT_EQ(fill(*buttons[0]), 1.0f);
+}
+
+TEST_F(SkillScene, TheButtonControlsClickCastsTheSkill) {
+    unlock();
+    auto& control = buttons[1]->gameObject().addComponent<engine::Button>();
+    control.onClick.push_back({&buttons[1]->gameObject(), "PressButton", {}});
+    control.click();
+    EXPECT_TRUE(buttons[1]->isCoolDown);
+    EXPECT_TRUE(HeroInformation::isSkill);
 }
 
 TEST_F(SkillScene, ASecondButtonWaitsForTheFirstSkillToEnd) {
