@@ -2,6 +2,7 @@
 
 #include "combat/Attack.h"
 #include "combat/Bow.h"
+#include "combat/CameraRotate.h"
 #include "combat/EnemyAttack.h"
 #include "combat/EnemyManager.h"
 #include "combat/EnemyScript.h"
@@ -56,6 +57,13 @@ void registerCombatComponents(engine::ComponentRegistry& registry) {
         .field<&EnemyManager::spellHit>("Paths of the skill hits: 0 ground skill, 1 bird skill.")
         .field<&EnemyManager::bossExpl>("Paths of explosions: 0-2 bosses, 3 the demon.");
     // An enemy's projectile emitter.
+    // The orbit camera.
+    registry.add<CameraRotate>("CameraRotate")
+        .field<&CameraRotate::cam>("Path of the camera's object.")
+        .field<&CameraRotate::zoom>("Field of view when zoomed in, in degrees (22).")
+        .field<&CameraRotate::normal>("Field of view otherwise, in degrees (40).")
+        .field<&CameraRotate::smooth>("How fast the field of view follows, per second (5).")
+        .field<&CameraRotate::pivot>("The point the camera looks at.");
     registry.add<Bow>("Bow");
     registry.add<EnemyState>("EnemyState");
     registry.add<EnemyAttack>("EnemyAttack");
