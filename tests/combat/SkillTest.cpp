@@ -4,6 +4,7 @@
 
 #include "combat/Attack.h"
 #include "combat/Damage.h"
+#include "combat/PlayerFXmanager.h"
 #include "combat/PlayerHelth.h"
 #include "combat/PlayerManager.h"
 #include "combat/ShieldFollowPlayer.h"
@@ -304,6 +305,41 @@ TEST_F(SkillScene, TheAreaSkillsStrikeTheirOwnSpaceWithSpellPackets) {
     EXPECT_TRUE(near.packets.empty());
     attack->Skill(3);
     EXPECT_TRUE(HeroInformation::isShield);
+}
+
+TEST_F(SkillScene, EachSkillsEffectIsPlacedAboveTheHeroAndPlayed) {
+    auto& fx = player->addComponent<PlayerFXmanager>();
+    for (int i = 0; i < 5; ++i) {
+        auto& effect = world.createObject("skill fx").addComponent<engine::ParticleEffect>();
+        effect.playOnAwake = false;
+        fx.skills.push_back(&effect);
+    }
+    player->getComponent<PlayerManager>()->fXmanager = &fx;
+    player->transform().setPosition({2, 0, 1});
+    player->transform().lookAt(engine::Vec3{3, 0, 1});
+    const float heights[] = {1.0f, 0.1f, 0.5f, 0.0f, 3.0f};
+    for (int n = 0; n < 5; ++n) {
+        SCOPED_TRACE(n);
+        attack->Skill(n);
+        engine::ParticleEffect& effect = *fx.skills[static_cast<std::size_t>(n)];
+        EXPECT_TRUE(effect.isPlaying());
+        const engine::Vec3 at = effect.transform().position();
+        EXPECT_FLOAT_EQ(at.x, 2.0f);
+        EXPECT_FLOAT_EQ(at.y, heights[n]);
+        EXPECT_FLOAT_EQ(at.z, 1.0f);
+    }
+    // Only the forward blast turns with the hero.
+    const engine::Vec3 blast = fx.skills[2]->transform().forward();
+    EXPECT_NEAR(blast.x, 1.0f, 1e-5f);
+    const engine::Vec3 heal = fx.skills[4]->transform().forward();
+    EXPECT_NEAR(heal.z, 1.0f, 1e-5f);
+    // An event outside the five plays nothing.
+    for (const auto& effect : fx.skills)
+        effect->stop(true, true);
+    attack->Skill(5);
+    attack->Skill(-1);
+    for (const auto& effect : fx.skills)
+        EXPECT_FALSE(effect->isPlaying());
 }
 
 class ShieldScene : public ::testing::Test {
