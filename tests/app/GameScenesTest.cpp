@@ -3,6 +3,7 @@
 // objects and layouts its components find by name and by child position.
 
 #include "app/GameApp.h"
+#include "combat/SkillButton.h"
 #include "hero/HeroInformation.h"
 #include "hero/Indicator.h"
 #include "platform/core/GameObject.h"
@@ -305,4 +306,37 @@ TEST(GameScenes, TheHudIndicatorShowsOnDemandAndATapHidesIt) {
     ASSERT_NE(button, nullptr);
     button->click();
     EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST(GameScenes, ALockedSkillButtonOpensTheMenuOnTheShopPage) {
+    testsupport::TempDir data{"scenes"};
+    app::GameApp game(headless(data, "GameScene", 150), DUNGEON_CONTENT_DIR);
+    ASSERT_EQ(game.run(), 0);
+    engine::World& world = game.world();
+    engine::GameObject* pauseControl = root(world, "Pause");
+    engine::GameObject* menuUi = root(world, "MenuUi");
+    ASSERT_NE(pauseControl, nullptr);
+    ASSERT_NE(menuUi, nullptr);
+    engine::GameObject* skills = pauseControl->findChild("Skills");
+    ASSERT_NE(skills, nullptr);
+    ASSERT_EQ(skills->childCount(), 5u);
+    // A new hero has no element yet: every skill is locked.
+    for (std::size_t i = 0; i < skills->childCount(); ++i) {
+        auto* button = skills->child(i)->getComponent<SkillButton>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->index, static_cast<int>(i));
+        EXPECT_FALSE(button->isRequire);
+    }
+    auto* control = skills->child(1)->getComponent<engine::Button>();
+    ASSERT_NE(control, nullptr);
+    control->click();
+    world.step(1.0f / 60.0f);
+    EXPECT_TRUE(menuUi->activeSelf());
+    EXPECT_FALSE(pauseControl->activeSelf());
+    engine::GameObject* panel = menuUi->findChild("Window/InfoPanel");
+    ASSERT_NE(panel, nullptr);
+    for (std::size_t p = 0; p < panel->childCount(); ++p)
+        EXPECT_EQ(panel->child(p)->activeSelf(), p == 4u) << p;
+    EXPECT_EQ(world.time().timeScale, 0.0f) << "the shop stops the game";
+    EXPECT_FALSE(skills->child(1)->getComponent<SkillButton>()->isCoolDown);
 }
