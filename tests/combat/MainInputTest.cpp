@@ -15,6 +15,8 @@
 #include "platform/fx/FxSystem.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/input/Input.h"
+#include "platform/social/LocalSocialService.h"
+#include "platform/social/SocialConfig.h"
 #include "platform/storage/StoredSettings.h"
 #include "shell/GameController.h"
 
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -211,6 +214,32 @@ TEST_F(MainInputTest, ApplicationPauseSavesTheHeroSignedInOrNot) {
     ObjectSerialization::LoadResult saved = ObjectSerialization::Load(HeroInformation::kSaveKey);
     ASSERT_TRUE(saved) << saved.error;
     EXPECT_EQ(saved.player->gold, 321);
+}
+
+TEST_F(MainInputTest, ApplicationPauseReportsTheScoreToTheBestScoreBoardOnlyWhenSignedIn) {
+    std::optional<engine::SocialConfig> config = engine::SocialConfig::load();
+    ASSERT_TRUE(config);
+    const std::string board = config->bestScoreLeaderboard.id;
+    ASSERT_FALSE(board.empty());
+    std::string error;
+    auto social = engine::LocalSocialService::open(":memory:", *config, {}, &error);
+    ASSERT_TRUE(social) << error;
+    engine::SocialService::setCurrent(social.get());
+    HeroInformation::player->score = 450;
+
+    input->onApplicationPause(true);
+    social->pump();
+    EXPECT_FALSE(social->localBestScore(board)) << "not signed in: nothing is reported";
+
+    social->authenticate({});
+    social->pump();
+    ASSERT_TRUE(social->isSignedIn());
+    input->onApplicationPause(false); // a resume reports just the same
+    social->pump();
+    std::optional<engine::ScoreEntry> best = social->localBestScore(board);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->score, 450);
+    engine::SocialService::setCurrent(nullptr);
 }
 
 TEST_F(MainInputTest, PlayerWinPlaysTheVictoryEffectTwoUnitsAboveTheHero) {
