@@ -24,17 +24,8 @@ constexpr float kReady = 1.0f;
 constexpr float kLocked = 0.0f;
 
 // The menu and the pause control are switched off in turn, so inactive objects count.
-engine::GameObject* findIn(engine::GameObject& o, std::string_view name) {
-    if (o.name() == name) return &o;
-    for (std::size_t i = 0; i < o.childCount(); ++i)
-        if (engine::GameObject* hit = findIn(*o.child(i), name)) return hit;
-    return nullptr;
-}
-
 engine::GameObject* sceneObject(const engine::World& world, std::string_view name) {
-    for (const auto& root : world.roots())
-        if (engine::GameObject* hit = findIn(*root, name)) return hit;
-    return nullptr;
+    return world.findIncludingInactive(name);
 }
 } // namespace
 

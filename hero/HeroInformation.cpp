@@ -74,8 +74,7 @@ engine::Text* labelOf(const engine::Ref<engine::GameObject>& carrier, const char
 engine::GameObject* findNamed(const engine::World& world, const char* name) {
     if (engine::GameObject* o = world.find(name)) return o;
     // The menu and the end panel wait hidden until they are called up.
-    for (const auto& root : world.roots())
-        if (root->name() == name) return root.get();
+    if (engine::GameObject* o = world.findIncludingInactive(name)) return o;
     engine::Log::warning("hero: the game scene has no object \"", name, "\"");
     return nullptr;
 }

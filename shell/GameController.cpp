@@ -29,12 +29,6 @@ constexpr int kPauseSound = 2;
 // The enemies' wait event.
 constexpr int kEnemiesWait = 1;
 
-engine::GameObject* findIn(engine::GameObject& o, std::string_view name) {
-    if (o.name() == name) return &o;
-    for (std::size_t i = 0; i < o.childCount(); ++i)
-        if (engine::GameObject* hit = findIn(*o.child(i), name)) return hit;
-    return nullptr;
-}
 } // namespace
 
 GameController::GameController() {
@@ -120,9 +114,7 @@ void GameController::quitRequested() {
 
 engine::GameObject* GameController::sceneObject(std::string_view name) const {
     // The menu and the pause control are switched off in turn, so inactive objects count.
-    for (const auto& root : world().roots())
-        if (engine::GameObject* hit = findIn(*root, name)) return hit;
-    return nullptr;
+    return world().findIncludingInactive(name);
 }
 
 void GameController::ResetStatics() {

@@ -158,14 +158,22 @@ GameObject* World::find(std::string_view path) const {
                     if (o->activeInHierarchy()) return o;
         return nullptr;
     }
+    return findByName(path, false);
+}
+
+GameObject* World::findIncludingInactive(std::string_view name) const {
+    return findByName(name, true);
+}
+
+GameObject* World::findByName(std::string_view name, bool includeInactive) const {
     std::vector<GameObject*> stack;
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
         stack.push_back(it->get());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        if (!o->activeSelf_ || o->destroyPending_) continue;
-        if (o->name() == path) return o;
+        if ((!includeInactive && !o->activeSelf_) || o->destroyPending_) continue;
+        if (o->name() == name) return o;
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
             stack.push_back(it->get());
     }

@@ -54,6 +54,9 @@ public:
 
     // The first active object with this name, or with this path of names ("GameUI/Panel/Text").
     GameObject* find(std::string_view nameOrPath) const;
+    // The first object with this name, switched off or not (a menu waiting hidden), in the same
+    // walk order as find; objects on their way out are left out.
+    GameObject* findIncludingInactive(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     // Components of a type (or derived from it) in hierarchy order: roots in order, each
@@ -138,6 +141,7 @@ private:
     ComponentIndex& makeIndex(std::type_index type, ComponentIndex::Cast cast) const;
     void refreshIndex(ComponentIndex& index) const;
     bool findable(const Component& c, bool includeInactive) const;
+    GameObject* findByName(std::string_view name, bool includeInactive) const;
     void indexComponent(Component& c);
     void objectMoved() { ++moves_; }
 

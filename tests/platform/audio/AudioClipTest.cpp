@@ -27,7 +27,7 @@ void put16(std::vector<unsigned char>& b, std::uint16_t v) {
 }
 
 // A PCM WAV file whose header can lie: each field defaults to what the samples need.
-struct WavSpec {
+struct WavLayout {
     std::vector<unsigned char> samples; // raw sample bytes
     std::uint32_t rate = 48000;
     std::uint16_t channels = 1;
@@ -39,7 +39,7 @@ struct WavSpec {
     std::uint32_t extraLength = 0;
 };
 
-std::vector<unsigned char> wavFile(const WavSpec& w) {
+std::vector<unsigned char> wavFile(const WavLayout& w) {
     std::vector<unsigned char> b;
     const auto data = std::uint32_t(w.samples.size());
     b.insert(b.end(), {'R', 'I', 'F', 'F'});
@@ -64,7 +64,7 @@ std::vector<unsigned char> wavFile(const WavSpec& w) {
 
 // A 16-bit PCM WAV file of the given samples.
 std::vector<unsigned char> wav16(const std::vector<std::int16_t>& samples, int rate, int channels) {
-    WavSpec w;
+    WavLayout w;
     for (std::int16_t s : samples)
         put16(w.samples, std::uint16_t(s));
     w.rate = std::uint32_t(rate);
@@ -127,39 +127,39 @@ TEST(AudioClip, HostileHeadersAreRefusedBeforeAnythingIsAllocated) {
     const std::vector<unsigned char> tenthOfASecond(9600, 0); // 4800 16-bit mono frames
     struct Case {
         const char* what;
-        WavSpec wav;
+        WavLayout wav;
         const char* named; // the field the message must name
     };
-    auto spec = [&](auto edit) {
-        WavSpec w;
+    auto laidOut = [&](auto edit) {
+        WavLayout w;
         w.samples = tenthOfASecond;
         edit(w);
         return w;
     };
     const std::vector<Case> cases = {
-        {"1 Hz", spec([](WavSpec& w) { w.rate = 1; }), "sample rate"},
-        {"just below the lowest rate", spec([](WavSpec& w) { w.rate = 999; }), "sample rate"},
-        {"rate 0", spec([](WavSpec& w) { w.rate = 0; }), "sample rate"},
-        {"beyond any recorder", spec([](WavSpec& w) { w.rate = 4000000000u; }), "sample rate"},
-        {"data chunk of a gigabyte in 44 bytes", spec([](WavSpec& w) {
+        {"1 Hz", laidOut([](WavLayout& w) { w.rate = 1; }), "sample rate"},
+        {"just below the lowest rate", laidOut([](WavLayout& w) { w.rate = 999; }), "sample rate"},
+        {"rate 0", laidOut([](WavLayout& w) { w.rate = 0; }), "sample rate"},
+        {"beyond any recorder", laidOut([](WavLayout& w) { w.rate = 4000000000u; }), "sample rate"},
+        {"data chunk of a gigabyte in 44 bytes", laidOut([](WavLayout& w) {
              w.samples.clear();
              w.dataLength = 1u << 30;
          }),
          "\"data\" chunk"},
         {"data chunk one byte longer than the file",
-         spec([](WavSpec& w) { w.dataLength = std::uint32_t(w.samples.size() + 1); }),
+         laidOut([](WavLayout& w) { w.dataLength = std::uint32_t(w.samples.size() + 1); }),
          "\"data\" chunk"},
-        {"data chunk of 4 GB", spec([](WavSpec& w) { w.dataLength = 0xffffffffu; }),
+        {"data chunk of 4 GB", laidOut([](WavLayout& w) { w.dataLength = 0xffffffffu; }),
          "\"data\" chunk"},
-        {"fmt chunk longer than the file", spec([](WavSpec& w) { w.fmtLength = 0x7fffffffu; }),
+        {"fmt chunk longer than the file", laidOut([](WavLayout& w) { w.fmtLength = 0x7fffffffu; }),
          "\"fmt \" chunk"},
-        {"another chunk longer than the file", spec([](WavSpec& w) {
+        {"another chunk longer than the file", laidOut([](WavLayout& w) {
              w.extraId = "LIST";
              w.extraLength = 0x10000000u;
          }),
          "\"LIST\" chunk"},
         // A real rate and honest chunks, but more sound than a clip may hold once decoded.
-        {"eleven minutes", spec([](WavSpec& w) {
+        {"eleven minutes", laidOut([](WavLayout& w) {
              w.rate = 1000;
              w.bits = 8;
              w.samples.assign(660000, 0x80);
@@ -183,7 +183,7 @@ TEST(AudioClip, RatesAtTheEdgesOfTheRangeStillLoad) {
     // A second of sound at the lowest and at the highest rate.
     for (Case c : {Case{1000, 16, 2000}, Case{384000, 16, 768000}}) {
         SCOPED_TRACE(c.rate);
-        WavSpec w;
+        WavLayout w;
         w.rate = c.rate;
         w.bits = c.bits;
         w.samples.assign(c.sampleBytes, c.bits == 8 ? 0x80 : 0);
@@ -197,7 +197,7 @@ TEST(AudioClip, RatesAtTheEdgesOfTheRangeStillLoad) {
 
 TEST(AudioClip, AHostileContentFileIsReportedWithItsPathAndField) {
     testsupport::TempDir root("audio");
-    WavSpec w;
+    WavLayout w;
     w.rate = 1;
     w.samples.assign(6600, 0);
     const auto bytes = wavFile(w);

@@ -82,6 +82,20 @@ TEST(Hierarchy, FindByNameAndPathSkipsInactive) {
     EXPECT_EQ(ui.findChild("Panel"), &panel); // children are found whatever their state
 }
 
+TEST(Hierarchy, FindIncludingInactiveTakesHiddenObjectsButNotDestroyedOnes) {
+    World world;
+    GameObject& menu = world.createObject("MenuUi");
+    GameObject& page = world.createObject("Page", &menu);
+    menu.setActive(false);
+    EXPECT_EQ(world.find("Page"), nullptr);
+    EXPECT_EQ(world.findIncludingInactive("MenuUi"), &menu);
+    EXPECT_EQ(world.findIncludingInactive("Page"), &page); // below a hidden parent too
+    GameObject& second = world.createObject("Page");
+    world.destroy(page);
+    EXPECT_EQ(world.findIncludingInactive("Page"), &second); // one on its way out is skipped
+    EXPECT_EQ(world.findIncludingInactive("Missing"), nullptr);
+}
+
 TEST(Hierarchy, ComponentLookupOnObjectChildrenAndParents) {
     World world;
     GameObject& root = world.createObject("root");
