@@ -4,6 +4,7 @@
 #include "combat/Bow.h"
 #include "combat/CameraRotate.h"
 #include "combat/EnemyAttack.h"
+#include "combat/EnemyDamage.h"
 #include "combat/EnemyManager.h"
 #include "combat/EnemyScript.h"
 #include "combat/EnemyState.h"
@@ -67,6 +68,7 @@ void registerCombatComponents(engine::ComponentRegistry& registry) {
     registry.add<Bow>("Bow");
     registry.add<EnemyState>("EnemyState");
     registry.add<EnemyAttack>("EnemyAttack");
+    registry.add<EnemyDamage>("EnemyDamage");
     // The hero's hit points.
     registry.add<PlayerHelth>("PlayerHelth");
     // The hero's effect banks.

@@ -40,3 +40,7 @@ void EnemyScript::onCreate() {
     enemyState = gameObject().getComponent<EnemyState>();
     enemyAttack = gameObject().getComponent<EnemyAttack>();
 }
+
+void EnemyScript::RunWinAudio(int i) {
+    WinAudioEvent.raise(i);
+}

@@ -61,8 +61,14 @@ public:
     engine::Ref<EnemyAttack> enemyAttack;
     // The enemy stops and strikes once the hero is this close, in world units.
     float attackDistance = 0;
+    // The enemy takes blows and fights; false from the first step of its death routine.
+    bool alive = true;
+    // The enemy has been struck and is flinching.
+    bool hit = false;
 
     void onCreate() override;
+    // Calls for victory tune `i` (1 a boss, 2 the demon).
+    void RunWinAudio(int i);
 
     // Raised with the victory tune's index in the sound banks' winAudio bank.
     static engine::Event<int> WinAudioEvent;
