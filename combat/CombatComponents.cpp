@@ -4,6 +4,7 @@
 #include "combat/Bow.h"
 #include "combat/CameraRotate.h"
 #include "combat/EnemyAttack.h"
+#include "combat/EnemyDamage.h"
 #include "combat/EnemyManager.h"
 #include "combat/EnemyScript.h"
 #include "combat/EnemyState.h"
@@ -72,6 +73,7 @@ void registerCombatComponents(engine::ComponentRegistry& registry) {
     // A standing fire; its trigger volume burns the hero.
     registry.add<Fire>("Fire");
     registry.add<EnemyAttack>("EnemyAttack");
+    registry.add<EnemyDamage>("EnemyDamage");
     // The hero's hit points.
     registry.add<PlayerHelth>("PlayerHelth");
     // The hero's effect banks.

@@ -104,8 +104,8 @@ public:
     void RotateToPlayer();
     // Measures the straight-line distance to the hero into EnemyState::distance.
     void Distance();
-    // Calls for victory tune `i`.
-    static void RunWinAudio(int i);
+    // Calls for victory tune `i` (1 a boss, 2 the demon).
+    void RunWinAudio(int i);
 
     // Raised with the victory tune's index in the sound banks' winAudio bank.
     static engine::Event<int> WinAudioEvent;

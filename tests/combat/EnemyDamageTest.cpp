@@ -1,0 +1,228 @@
+// An enemy's wounds and death on a small scene built in code: the gold drop and the score, the
+// payment of a kill (once, however often the body is struck), and what a kill does to the room.
+// Every roll is forced.
+
+#include "combat/EnemyDamage.h"
+
+#include "combat/EnemyClass.h"
+#include "combat/EnemyManager.h"
+#include "combat/EnemyScript.h"
+#include "combat/PlayerManager.h"
+#include "dungeon/GamePlayManager.h"
+#include "hero/HeroInformation.h"
+#include "hero/PlayerBar.h"
+#include "hero/PlayerClass.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/storage/StoredSettings.h"
+
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr float kFrame = 0.05f;
+
+std::shared_ptr<engine::ScriptedRandom> script(std::initializer_list<int> rolls) {
+    auto source = std::make_shared<engine::ScriptedRandom>();
+    for (int r : rolls)
+        source->push(r);
+    engine::Random::setSource(source);
+    return source;
+}
+
+TEST(GoldDrop, RollAgainstLuckThenLevelMinerAndLuck) {
+    struct Case {
+        const char* what;
+        std::int32_t lucky, level, miner, medal, gold, score;
+        int roll;
+        drop::Payment expected;
+    };
+    const Case cases[] = {
+        {"lucky 1 drops on 52", 1, 0, 0, 0, 10, 100, 52, {11, 100, true}},
+        {"lucky 1 fails on 53", 1, 0, 0, 0, 10, 100, 53, {0, 100, false}},
+        {"lucky 25 drops on 100", 25, 0, 0, 0, 10, 100, 100, {35, 100, true}},
+        {"monster example drops on 70", 10, 4, 20, 50, 30, 1000, 70, {50, 1500, true}},
+        {"monster example fails on 71", 10, 4, 20, 50, 30, 1000, 71, {0, 1500, false}},
+        {"medal truncates the score", 1, 0, 0, 33, 0, 10, 100, {0, 13, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerClass hero("hero");
+        hero.lucky->value = c.lucky;
+        hero.playerLevel = c.level;
+        hero.miner->value = c.miner;
+        hero.medal->value = c.medal;
+        engine::Random::setSource(nullptr);
+        EnemyClass enemy(static_cast<int>(EnemyScript::EnemyType::monster));
+        enemy.gold = c.gold;
+        enemy.score = c.score;
+        script({c.roll});
+        EXPECT_EQ(drop::rollPayment(enemy, hero), c.expected);
+    }
+    engine::Random::setSource(nullptr);
+}
+
+TEST(KillBookkeeping, ByLevelType) {
+    struct Case {
+        const char* what;
+        Level::LevelType type;
+        std::int32_t quests, leftBefore, kills;
+        std::int32_t leftAfter;
+        bool sweep;
+        std::int32_t arenaKills;
+    };
+    const Case cases[] = {
+        {"ten kills clear a common room", Level::LevelType::commonLevel, 0, 10, 10, 0, true, 0},
+        {"nine do not", Level::LevelType::commonLevel, 0, 10, 9, 1, false, 0},
+        {"boss room, few quests: kills do not count", Level::LevelType::bossLevel, 4, 10, 10, 10,
+         false, 0},
+        {"boss room, five quests: ten kills clear it", Level::LevelType::bossLevel, 5, 10, 10, 0,
+         true, 0},
+        {"demon room: no door count", Level::LevelType::demonLevel, 0, 10, 3, 10, false, 0},
+        {"arena: wave kills counted", Level::LevelType::arena, 0, 10, 3, 10, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GamePlayManager::ResetStatics();
+        GamePlayManager::level.levelType = c.type;
+        GamePlayManager::leftEnemiesForDoor = c.leftBefore;
+        for (int i = 0; i < c.kills; ++i)
+            drop::countKill(c.quests);
+        EXPECT_EQ(GamePlayManager::leftEnemiesForDoor, c.leftAfter);
+        EXPECT_EQ(GamePlayManager::level.isSweep, c.sweep);
+        EXPECT_EQ(GamePlayManager::leftEnemiesArena, c.arenaKills);
+    }
+    GamePlayManager::ResetStatics();
+}
+
+class EnemyDamageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = engine::StoredSettings::open(":memory:");
+        ASSERT_TRUE(store);
+        engine::StoredSettings::setCurrent(store.get());
+        GamePlayManager::ResetStatics();
+
+        world.beginBatch();
+        auto& gm = world.createObject("GameManager");
+        hub = &gm.addComponent<HeroInformation>();
+        auto& player = world.createObject("player");
+        heroManager = &player.addComponent<PlayerManager>();
+        player.addComponent<PlayerBar>();
+        auto& group = world.createObject("Room");
+        banks = &group.addComponent<EnemyManager>();
+        for (int i = 0; i < 3; ++i) {
+            auto& effect = world.createObject("effect " + std::to_string(i), &group)
+                               .addComponent<engine::ParticleEffect>();
+            effect.playOnAwake = false;
+            banks->generalEffects.push_back(&effect);
+        }
+        auto& body = world.createObject("Monster", &group);
+        enemy = &body.addComponent<EnemyScript>();
+        enemy->enemyType = EnemyScript::EnemyType::monster;
+        wounds = &body.addComponent<EnemyDamage>();
+        world.endBatch();
+        world.step(kFrame);
+
+        if (!HeroInformation::player)
+            HeroInformation::player = std::make_shared<PlayerClass>("hero");
+        hero().gold = 0;
+        hero().score = 0;
+        hero().lucky->value = 10;
+        hero().playerLevel = 4;
+        hero().miner->value = 20;
+        hero().medal->value = 50;
+        // Created enemies wait switched off; the room places them.
+        body.setActive(true);
+        enemy->enemy->gold = 30;
+        enemy->enemy->score = 1000;
+        enemy->enemy->experiance = 100;
+        enemy->enemy->armor->value = 0;
+    }
+    void TearDown() override {
+        engine::Random::setSource(nullptr);
+        GamePlayManager::ResetStatics();
+    }
+
+    PlayerClass& hero() { return *HeroInformation::player; }
+    void run(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += kFrame)
+            world.step(kFrame);
+    }
+    static Damage blow(std::int32_t damage) {
+        Damage d;
+        d.damage = damage;
+        return d;
+    }
+
+    std::unique_ptr<engine::StoredSettings> store;
+    engine::World world;
+    HeroInformation* hub = nullptr;
+    PlayerManager* heroManager = nullptr;
+    EnemyManager* banks = nullptr;
+    EnemyScript* enemy = nullptr;
+    EnemyDamage* wounds = nullptr;
+};
+
+TEST_F(EnemyDamageTest, BlowTakesHealthAndFlinches) {
+    enemy->enemy->helth->value = 50;
+    enemy->enemy->armor->value = 3;
+    wounds->Damage(blow(10));
+    EXPECT_EQ(enemy->enemy->helth->value, 43);
+    EXPECT_TRUE(enemy->hit);
+    EXPECT_TRUE(enemy->alive);
+    // Armor beyond the whole blow still costs a hit point.
+    wounds->Damage(blow(1));
+    EXPECT_EQ(enemy->enemy->helth->value, 42);
+}
+
+TEST_F(EnemyDamageTest, KillingBlowPaysOnceAndLaterBlowsAreIgnored) {
+    GamePlayManager::leftEnemiesForDoor = 10;
+    GamePlayManager::monsteres = 2;
+    enemy->enemy->helth->value = 5;
+    const std::int32_t experienceBefore = hero().currentExperience;
+    script({70});
+    wounds->Damage(blow(5));
+    EXPECT_FALSE(enemy->alive);
+    EXPECT_EQ(hero().gold, 50);
+    EXPECT_EQ(hero().score, 1500);
+    EXPECT_EQ(GamePlayManager::monsteres, 1);
+    EXPECT_TRUE(banks->generalEffects[0]->isPlaying());
+    const std::int32_t experienceAfter = hero().currentExperience;
+    EXPECT_GT(experienceAfter, experienceBefore);
+    const std::int32_t healthAtDeath = enemy->enemy->helth->value;
+
+    // Struck again while dying: nothing more is paid or lost.
+    script({1, 1, 1});
+    wounds->Damage(blow(50));
+    wounds->Damage(blow(50));
+    EXPECT_EQ(enemy->enemy->helth->value, healthAtDeath);
+    EXPECT_EQ(hero().gold, 50);
+    EXPECT_EQ(hero().score, 1500);
+    EXPECT_EQ(hero().currentExperience, experienceAfter);
+    EXPECT_EQ(GamePlayManager::monsteres, 1);
+
+    EXPECT_TRUE(enemy->gameObject().activeSelf());
+    EXPECT_EQ(GamePlayManager::leftEnemiesForDoor, 10);
+    run(0.3f);
+    EXPECT_TRUE(banks->generalEffects[1]->isPlaying());
+    EXPECT_TRUE(banks->generalEffects[2]->isPlaying());
+    EXPECT_FALSE(enemy->gameObject().activeSelf());
+    EXPECT_EQ(GamePlayManager::leftEnemiesForDoor, 9);
+    EXPECT_EQ(hero().gold, 50);
+}
+
+TEST_F(EnemyDamageTest, FailedDropPaysScoreOnly) {
+    enemy->enemy->helth->value = 1;
+    script({71});
+    wounds->Damage(blow(5));
+    EXPECT_EQ(hero().gold, 0);
+    EXPECT_EQ(hero().score, 1500);
+    EXPECT_FALSE(banks->generalEffects[0]->isPlaying());
+}
+
+} // namespace
