@@ -2,10 +2,12 @@
 
 #include "combat/Bow.h"
 #include "combat/EnemyAttack.h"
+#include "combat/EnemyDamage.h"
 #include "combat/EnemyManager.h"
 #include "combat/EnemyState.h"
 #include "combat/PlayerManager.h"
 #include "dungeon/EnemyEvent.h"
+#include "hero/HeroInformation.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticState.h"
@@ -44,10 +46,13 @@ void EnemyScript::onCreate() {
     parent = gameObject().parent();
     if (engine::GameObject* group = parent.get())
         enemyManager = group->getComponent<EnemyManager>();
-    if (engine::GameObject* gm = world().find("GameManager"))
+    if (engine::GameObject* gm = world().find("GameManager")) {
         audioManager = gm->getComponent<AudioManager>();
+        heroInformation = gm->getComponent<HeroInformation>();
+    }
     enemyState = gameObject().getComponent<EnemyState>();
     enemyAttack = gameObject().getComponent<EnemyAttack>();
+    enemyDamage = gameObject().getComponent<EnemyDamage>();
     // Dormant until the room places it.
     gameObject().setActive(false);
 }

@@ -29,6 +29,8 @@ class Transform;
 class AudioManager;
 class Bow;
 class EnemyAttack;
+class EnemyDamage;
+class HeroInformation;
 class EnemyManager;
 class EnemyState;
 class PlayerManager;
@@ -76,6 +78,9 @@ public:
     engine::Ref<PlayerManager> playerManager;
     engine::Ref<EnemyState> enemyState;
     engine::Ref<EnemyAttack> enemyAttack;
+    engine::Ref<EnemyDamage> enemyDamage;
+    // The game-scene hub, on "GameManager".
+    engine::Ref<HeroInformation> heroInformation;
     // The room's enemy group.
     engine::Ref<engine::GameObject> parent;
     engine::Ref<engine::Animator> animator;

@@ -16,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "shell/GameController.h"
 
@@ -64,6 +65,7 @@ protected:
         enemyObject = &world.createObject("enemy", &group);
         animator = &enemyObject->addComponent<engine::Animator>();
         animator->setController(controller.value());
+        agent = &enemyObject->addComponent<engine::NavMeshAgent>();
         script = &enemyObject->addComponent<EnemyScript>();
         state = &enemyObject->addComponent<EnemyState>();
         enemyObject->addComponent<EnemyAttack>();
@@ -98,6 +100,7 @@ protected:
     PlayerHelth* health = nullptr;
     engine::GameObject* enemyObject = nullptr;
     engine::Animator* animator = nullptr;
+    engine::NavMeshAgent* agent = nullptr;
     EnemyScript* script = nullptr;
     EnemyState* state = nullptr;
 };
@@ -107,6 +110,7 @@ TEST_F(EnemyBehaviourTest, CreatedEnemyIsDormantUntilTheRoomEnablesIt) {
     EXPECT_EQ(script->target.get(), world.find("player"));
     EXPECT_EQ(script->animator.get(), animator);
     EXPECT_EQ(EnemyEvent::WaitEvent.count(), 0u);
+    EXPECT_TRUE(agent->isStopped());
     run(0.5f);
     EXPECT_FALSE(script->attack);
 }
@@ -165,8 +169,10 @@ TEST_F(EnemyBehaviourTest, WaitAndChaseComeThroughTheChannels) {
     wake({0, 0, 10});
     run(0.7f);
     EXPECT_TRUE(animator->getBool("run"));
+    EXPECT_FALSE(agent->isStopped());
     EnemyEvent::EnemyEventSystem(1);
     EXPECT_TRUE(script->wait);
+    EXPECT_TRUE(agent->isStopped());
     EXPECT_FALSE(animator->getBool("run"));
     // Waiting, the passes decide nothing, though the enemy still faces the hero.
     hero().setPosition({10, 0, 0});
@@ -175,6 +181,7 @@ TEST_F(EnemyBehaviourTest, WaitAndChaseComeThroughTheChannels) {
     EXPECT_NEAR(heading(), 90.0f, 0.5f);
     EnemyEvent::EnemyEventSystem(2);
     EXPECT_FALSE(script->wait);
+    EXPECT_FALSE(agent->isStopped());
     EXPECT_TRUE(animator->getBool("run"));
     // A disabled enemy no longer listens.
     enemyObject->setActive(false);
@@ -190,6 +197,23 @@ TEST_F(EnemyBehaviourTest, HeroDeathStopsTheEnemyAtItsNextPass) {
     HeroInformation::alive = false;
     run(0.15f);
     EXPECT_FALSE(animator->getBool("run"));
+    EXPECT_TRUE(agent->isStopped());
+}
+
+TEST_F(EnemyBehaviourTest, PausedGameFreezesTurningAndDecisions) {
+    wake({0, 0, 10});
+    run(0.6f);
+    GameController::pause = true;
+    // The hero steps right beside it: no turn, no attack while paused.
+    hero().setPosition({1, 0, 0});
+    run(0.3f);
+    EXPECT_NEAR(heading(), 0.0f, 0.5f);
+    EXPECT_FALSE(script->attack);
+    GameController::pause = false;
+    run(0.15f);
+    EXPECT_NEAR(heading(), 90.0f, 0.5f);
+    EXPECT_TRUE(script->attack);
+    EXPECT_EQ(animator->currentStateName(), "attack");
 }
 
 TEST_F(EnemyBehaviourTest, KindPicksTheAttack) {
