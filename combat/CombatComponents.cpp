@@ -8,6 +8,7 @@
 #include "combat/EnemyManager.h"
 #include "combat/EnemyScript.h"
 #include "combat/EnemyState.h"
+#include "combat/Fire.h"
 #include "combat/MainInput.h"
 #include "combat/PlayerFXmanager.h"
 #include "combat/PlayerHelth.h"
@@ -66,7 +67,11 @@ void registerCombatComponents(engine::ComponentRegistry& registry) {
         .field<&CameraRotate::smooth>("How fast the field of view follows, per second (5).")
         .field<&CameraRotate::pivot>("The point the camera looks at.");
     registry.add<Bow>("Bow");
-    registry.add<EnemyState>("EnemyState");
+    registry.add<EnemyState>("EnemyState")
+        .field<&EnemyState::isStop>(
+            "Attack animations' StartAction events play the state they name.");
+    // A standing fire; its trigger volume burns the hero.
+    registry.add<Fire>("Fire");
     registry.add<EnemyAttack>("EnemyAttack");
     registry.add<EnemyDamage>("EnemyDamage");
     // The hero's hit points.

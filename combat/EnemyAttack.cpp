@@ -8,6 +8,8 @@
 #include "combat/Int32.h"
 #include "combat/PlayerHelth.h"
 #include "combat/PlayerManager.h"
+#include "hero/HeroInformation.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/fx/ParticleEffect.h"
@@ -18,6 +20,23 @@ EnemyAttack::EnemyAttack() {
     onMessage("PowerDamage", &EnemyAttack::PowerDamage);
     onMessage("Bow", &EnemyAttack::Bow);
     onMessage("Skill", &EnemyAttack::Skill);
+    onMessage("StartAction", &EnemyAttack::StartAction);
+    onMessage("StopAttack", &EnemyAttack::StopAttack);
+}
+
+void EnemyAttack::StartAction(std::string anim) {
+    EnemyScript* script = enemyScript.get();
+    if (!script || !HeroInformation::alive || script->attack) return;
+    script->attack = true;
+    const EnemyState* state = script->enemyState.get();
+    if (state && state->isStop) {
+        if (engine::Animator* animator = script->animator.get()) animator->play(anim);
+    }
+    script->attack = false;
+}
+
+void EnemyAttack::StopAttack() {
+    if (EnemyScript* script = enemyScript.get()) script->attack = false;
 }
 
 void EnemyAttack::onCreate() {

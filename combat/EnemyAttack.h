@@ -6,6 +6,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+#include <string>
+
 class EnemyScript;
 class PlayerHelth;
 
@@ -19,6 +21,11 @@ public:
 
     void onCreate() override;
 
+    // An attack animation's start: unless the hero is dead or an attack runs, plays state
+    // `anim` when the enemy is authored to (EnemyState::isStop).
+    void StartAction(std::string anim);
+    // The attack animation is over.
+    void StopAttack();
     // A freshly rolled packet from the enemy's record.
     Damage D();
     // A sword blow: it lands only if the hero, as last measured, is within the enemy's reach.

@@ -5,10 +5,14 @@
 #include "combat/EnemyManager.h"
 #include "combat/EnemyState.h"
 #include "combat/PlayerManager.h"
+#include "dungeon/EnemyEvent.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticState.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "shell/AudioManager.h"
 
 engine::Event<int> EnemyScript::WinAudioEvent;
@@ -26,21 +30,92 @@ void EnemyScript::onCreate() {
     enemy = std::make_shared<EnemyClass>(static_cast<int>(enemyType));
     enemy->enemyMagic = EnemyClass::BossMagic(boss, enemy->enemyMagic);
     attackDistance = enemy->distance;
-    if (engine::GameObject* hero = world().find("player"))
+    target = world().find("player");
+    if (engine::GameObject* hero = target.get())
         playerManager = hero->getComponent<PlayerManager>();
     bowScript.clear();
     for (const engine::Ref<engine::ParticleEffect>& emitter : bow) {
         engine::ParticleEffect* e = emitter.get();
         bowScript.emplace_back(e ? e->gameObject().getComponent<Bow>() : nullptr);
     }
-    if (engine::GameObject* group = gameObject().parent())
+    navMeshAgent = gameObject().getComponent<engine::NavMeshAgent>();
+    SetAgentStopped(true);
+    animator = gameObject().getComponent<engine::Animator>();
+    parent = gameObject().parent();
+    if (engine::GameObject* group = parent.get())
         enemyManager = group->getComponent<EnemyManager>();
     if (engine::GameObject* gm = world().find("GameManager"))
         audioManager = gm->getComponent<AudioManager>();
     enemyState = gameObject().getComponent<EnemyState>();
     enemyAttack = gameObject().getComponent<EnemyAttack>();
+    // Dormant until the room places it.
+    gameObject().setActive(false);
+}
+
+void EnemyScript::onEnable() {
+    EnemyEvent::WaitEvent.subscribe(this, &EnemyScript::Wait);
+    EnemyEvent::AttackEvent.subscribe(this, &EnemyScript::Chase);
+    delay = true;
+    cont = true;
+    hit = false;
+    attack = false;
+    wait = false;
+    alive = true;
+    startRoutine(Delay());
+}
+
+void EnemyScript::onDisable() {
+    EnemyEvent::WaitEvent.unsubscribe(this, &EnemyScript::Wait);
+    EnemyEvent::AttackEvent.unsubscribe(this, &EnemyScript::Chase);
+}
+
+void EnemyScript::Wait() {
+    wait = true;
+    SetAgentStopped(true);
+    SetRun(false);
+}
+
+void EnemyScript::Chase() {
+    wait = false;
+    SetAgentStopped(false);
+    SetRun(true);
+}
+
+void EnemyScript::RotateToPlayer() {
+    const engine::GameObject* hero = target.get();
+    if (!hero) return;
+    direction = hero->transform().position() - transform().position();
+    // Standing on the hero gives no direction to face.
+    if (direction.lengthSquared() > 1e-12f)
+        transform().setRotation(engine::Quat::lookRotation(direction));
+}
+
+void EnemyScript::Distance() {
+    const engine::GameObject* hero = target.get();
+    EnemyState* state = enemyState.get();
+    if (!hero || !state) return;
+    state->distance = engine::distance(hero->transform().position(), transform().position());
 }
 
 void EnemyScript::RunWinAudio(int i) {
     WinAudioEvent.raise(i);
+}
+
+engine::Routine EnemyScript::Delay() {
+    if (engine::Animator* a = animator.get()) a->setBool("hit", false);
+    Distance();
+    RotateToPlayer();
+    enemy->EnemySet(static_cast<int>(enemyType));
+    enemy->UpdateEnemy();
+    attackDistance = enemy->distance;
+    co_await engine::WaitSeconds{0.5f};
+    delay = false;
+}
+
+void EnemyScript::SetAgentStopped(bool stopped) {
+    if (engine::NavMeshAgent* agent = navMeshAgent.get()) agent->setStopped(stopped);
+}
+
+void EnemyScript::SetRun(bool run) {
+    if (engine::Animator* a = animator.get()) a->setBool("run", run);
 }

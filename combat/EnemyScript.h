@@ -1,13 +1,18 @@
 #pragma once
-// An enemy's hub. For now it carries the enemy kinds, the enemy's statistics record and what its
-// blows need (its projectile emitters, its reach, the hero), and the channel on which a slain
-// boss or demon calls for its victory tune; the sound banks listen to it.
+// An enemy's hub: its flags, its statistics record, what its blows need (its projectile
+// emitters, its reach, the hero), its reactions to the room's wait and chase channels, and the
+// channel on which a slain boss or demon calls for its victory tune; the sound banks listen to it.
+// The object switches itself off once created; the room enables it, and every enabling wakes the
+// enemy afresh (flags reset, statistics rescaled, half a second before it may act).
 
 #include "combat/EnemyClass.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/EnumNames.h"
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 #include <array>
 #include <cstdint>
@@ -16,8 +21,10 @@
 #include <vector>
 
 namespace engine {
+class NavMeshAgent;
 class ParticleEffect;
-}
+class Transform;
+} // namespace engine
 
 class AudioManager;
 class Bow;
@@ -39,6 +46,16 @@ public:
         demon = 5,
     };
 
+    // Struck and flinching: no turning, chasing or new attack until back in idle.
+    bool hit = false;
+    // An attack animation runs.
+    bool attack = false;
+    // The half-second wake-up delay runs.
+    bool delay = false;
+    // Told to wait (hero out of the room, game paused).
+    bool wait = false;
+    // Can be hurt and acts; false once dying.
+    bool alive = true;
     // Statistics record, made for `enemyType` when the component is created.
     std::shared_ptr<EnemyClass> enemy;
     // Authored: the kind of enemy.
@@ -59,14 +76,34 @@ public:
     engine::Ref<PlayerManager> playerManager;
     engine::Ref<EnemyState> enemyState;
     engine::Ref<EnemyAttack> enemyAttack;
-    // The enemy stops and strikes once the hero is this close, in world units.
+    // The room's enemy group.
+    engine::Ref<engine::GameObject> parent;
+    engine::Ref<engine::Animator> animator;
+    // Layer 0's state, as the last decision pass that acted found it.
+    engine::AnimatorStateInfo anim;
+    engine::Ref<engine::NavMeshAgent> navMeshAgent;
+    // The hero's object, "player".
+    engine::Ref<engine::GameObject> target;
+    // The enemy stops and strikes once the hero is this close, in world units; taken from the
+    // record at every wake.
     float attackDistance = 0;
-    // The enemy takes blows and fights; false from the first step of its death routine.
-    bool alive = true;
-    // The enemy has been struck and is flinching.
-    bool hit = false;
+    // A decision pass may start on the next frame.
+    bool cont = false;
+    // Last vector from the enemy to the hero.
+    engine::Vec3 direction;
 
     void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    // Stops where it is (the hero left the room, the game paused).
+    void Wait();
+    // Chases the hero again.
+    void Chase();
+    // Faces the hero at once, along the full 3D direction.
+    void RotateToPlayer();
+    // Measures the straight-line distance to the hero into EnemyState::distance.
+    void Distance();
     // Calls for victory tune `i` (1 a boss, 2 the demon).
     void RunWinAudio(int i);
 
@@ -75,6 +112,13 @@ public:
 
     // Empties the channel; registered with engine::StaticState.
     static void ResetStatics();
+
+private:
+    // The wake-up: faces the hero, takes its scaled statistics, waits half a second.
+    engine::Routine Delay();
+    // Stops or resumes the agent, when there is one.
+    void SetAgentStopped(bool stopped);
+    void SetRun(bool run);
 };
 
 template <>

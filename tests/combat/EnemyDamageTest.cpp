@@ -139,6 +139,8 @@ protected:
         hero().playerLevel = 4;
         hero().miner->value = 20;
         hero().medal->value = 50;
+        // Created enemies wait switched off; the room places them.
+        body.setActive(true);
         enemy->enemy->gold = 30;
         enemy->enemy->score = 1000;
         enemy->enemy->experiance = 100;
