@@ -7,6 +7,7 @@
 #include "combat/EnemyClass.h"
 #include "combat/EnemyManager.h"
 #include "combat/EnemyScript.h"
+#include "combat/PlayerFXmanager.h"
 #include "combat/PlayerManager.h"
 #include "dungeon/GamePlayManager.h"
 #include "hero/HeroInformation.h"
@@ -16,11 +17,13 @@
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/storage/StoredSettings.h"
+#include "platform/ui/Slider.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -223,6 +226,165 @@ TEST_F(EnemyDamageTest, FailedDropPaysScoreOnly) {
     EXPECT_EQ(hero().gold, 0);
     EXPECT_EQ(hero().score, 1500);
     EXPECT_FALSE(banks->generalEffects[0]->isPlaying());
+}
+
+// Bosses and demons on a scene with the dungeon manager and its progress slider. The boss stands
+// at sibling position 6 of its group, behind six other enemies' places.
+class BossDeathTest : public ::testing::Test {
+protected:
+    void make(EnemyScript::EnemyType kind, Level::LevelType type, int quests) {
+        store = engine::StoredSettings::open(":memory:");
+        ASSERT_TRUE(store);
+        engine::StoredSettings::setCurrent(store.get());
+        GamePlayManager::ResetStatics();
+        tunes.clear();
+        EnemyScript::WinAudioEvent.subscribe(&heard);
+
+        world.beginBatch();
+        auto& gm = world.createObject("GameManager");
+        gm.addComponent<HeroInformation>();
+        auto& dungeon = gm.addComponent<GamePlayManager>();
+        slider = &world.createObject("Progress").addComponent<engine::Slider>();
+        dungeon.slider = slider;
+        auto& player = world.createObject("player");
+        auto& fx = player.addComponent<PlayerFXmanager>();
+        player.addComponent<PlayerManager>();
+        player.addComponent<PlayerBar>();
+        auto& effects = world.createObject("Effects");
+        auto& group = world.createObject("Room");
+        banks = &group.addComponent<EnemyManager>();
+        for (int i = 0; i < 4; ++i) {
+            banks->bossExpl.push_back(&effect(effects, "blast " + std::to_string(i)));
+            fx.common.push_back(&effect(effects, "win " + std::to_string(i)));
+        }
+        for (int i = 0; i < 6; ++i)
+            world.createObject("place " + std::to_string(i), &group);
+        auto& body = world.createObject("Boss", &group);
+        enemy = &body.addComponent<EnemyScript>();
+        enemy->enemyType = kind;
+        wounds = &body.addComponent<EnemyDamage>();
+        world.endBatch();
+        world.step(kFrame);
+        if (!HeroInformation::player)
+            HeroInformation::player = std::make_shared<PlayerClass>("hero");
+        // The room is entered, and the quests stand, once the scene runs (a new hero clears them).
+        store->setInt("QUEST_COUNT", quests);
+        GamePlayManager::level.levelType = type;
+        GamePlayManager::leftEnemiesForDoor = 10;
+        dungeon.SetBossSlider(true, 1);
+        enemy->enemy->armor->value = 0;
+        enemy->enemy->helth->value = 100;
+        enemy->enemy->mainHelth = 100;
+    }
+    void TearDown() override {
+        EnemyScript::WinAudioEvent.clear();
+        GamePlayManager::ResetStatics();
+    }
+    engine::ParticleEffect& effect(engine::GameObject& parent, const std::string& name) {
+        auto& e = world.createObject(name, &parent).addComponent<engine::ParticleEffect>();
+        e.playOnAwake = false;
+        return e;
+    }
+    void run(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += kFrame)
+            world.step(kFrame);
+    }
+    void kill() {
+        Damage d;
+        d.damage = 1000;
+        wounds->Damage(d);
+    }
+    bool winPlaying(int i) const {
+        return HeroInformation::player && enemy->playerManager &&
+               enemy->playerManager->fXmanager->common[static_cast<std::size_t>(i)]->isPlaying();
+    }
+    static void heard(int tune) { tunes.push_back(tune); }
+    static inline std::vector<int> tunes;
+
+    std::unique_ptr<engine::StoredSettings> store;
+    engine::World world;
+    engine::Slider* slider = nullptr;
+    EnemyManager* banks = nullptr;
+    EnemyScript* enemy = nullptr;
+    EnemyDamage* wounds = nullptr;
+};
+
+TEST_F(BossDeathTest, BossBarFollowsItsHealth) {
+    make(EnemyScript::EnemyType::boss, Level::LevelType::bossLevel, 0);
+    Damage d;
+    d.damage = 60;
+    wounds->Damage(d);
+    run(0.6f);
+    EXPECT_FLOAT_EQ(slider->value(), 0.4f);
+}
+
+TEST_F(BossDeathTest, BossOnItsLevelWithFewQuestsOpensTheWayAtOnce) {
+    make(EnemyScript::EnemyType::boss, Level::LevelType::bossLevel, 3);
+    EXPECT_EQ(wounds->number, 6);
+    kill();
+    EXPECT_FALSE(enemy->alive);
+    EXPECT_TRUE(GamePlayManager::level.isSweep);
+    EXPECT_TRUE(winPlaying(2));
+    EXPECT_EQ(tunes, std::vector<int>{1});
+    EXPECT_FALSE(slider->gameObject().activeSelf());
+    run(3.9f);
+    EXPECT_TRUE(enemy->gameObject().activeSelf());
+    EXPECT_FALSE(banks->bossExpl[0]->isPlaying());
+    run(0.2f);
+    EXPECT_TRUE(banks->bossExpl[0]->isPlaying());
+    EXPECT_FALSE(enemy->gameObject().activeSelf());
+    EXPECT_EQ(GamePlayManager::leftEnemiesForDoor, 10);
+}
+
+TEST_F(BossDeathTest, BossOnItsLevelWithFiveQuestsCountsAsOneKill) {
+    make(EnemyScript::EnemyType::boss, Level::LevelType::bossLevel, 5);
+    GamePlayManager::leftEnemiesForDoor = 1;
+    kill();
+    EXPECT_FALSE(GamePlayManager::level.isSweep);
+    EXPECT_FALSE(winPlaying(2));
+    EXPECT_EQ(tunes, std::vector<int>{1});
+    run(4.1f);
+    EXPECT_EQ(GamePlayManager::leftEnemiesForDoor, 0);
+    EXPECT_TRUE(GamePlayManager::level.isSweep);
+}
+
+TEST_F(BossDeathTest, BossElsewherePlaysNoTuneAndKeepsTheBarButExplodes) {
+    make(EnemyScript::EnemyType::boss, Level::LevelType::commonLevel, 0);
+    kill();
+    EXPECT_TRUE(tunes.empty());
+    EXPECT_TRUE(slider->gameObject().activeSelf());
+    EXPECT_FALSE(GamePlayManager::level.isSweep);
+    run(4.1f);
+    EXPECT_TRUE(banks->bossExpl[0]->isPlaying());
+    EXPECT_EQ(GamePlayManager::leftEnemiesForDoor, 9);
+}
+
+TEST_F(BossDeathTest, DemonSweepsItsLevelAndExplodesLast) {
+    make(EnemyScript::EnemyType::demon, Level::LevelType::demonLevel, 0);
+    GamePlayManager::demon = 1;
+    kill();
+    EXPECT_TRUE(GamePlayManager::level.isSweep);
+    EXPECT_EQ(GamePlayManager::demon, 0);
+    EXPECT_TRUE(winPlaying(3));
+    EXPECT_EQ(tunes, std::vector<int>{2});
+    EXPECT_TRUE(slider->gameObject().activeSelf());
+    run(4.1f);
+    EXPECT_TRUE(banks->bossExpl[3]->isPlaying());
+    EXPECT_FALSE(slider->gameObject().activeSelf());
+    EXPECT_FALSE(enemy->gameObject().activeSelf());
+}
+
+TEST_F(BossDeathTest, ArenaBarEasesToTheWaveShareAfterTheEnemyIsGone) {
+    // A monster is switched off a quarter second after the blow, before the bar's half second.
+    make(EnemyScript::EnemyType::monster, Level::LevelType::arena, 0);
+    GamePlayManager::enemysOfWave = 4;
+    GamePlayManager::leftEnemiesArena = 1;
+    slider->setValue(1.0f);
+    kill();
+    run(0.6f);
+    EXPECT_FALSE(enemy->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(slider->value(), 0.75f);
+    EXPECT_EQ(GamePlayManager::leftEnemiesArena, 2);
 }
 
 } // namespace
