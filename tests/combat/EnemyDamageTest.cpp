@@ -267,6 +267,10 @@ protected:
         world.step(kFrame);
         if (!HeroInformation::player)
             HeroInformation::player = std::make_shared<PlayerClass>("hero");
+        // Created enemies wait switched off; the room places them, and they take their first
+        // frame.
+        body.setActive(true);
+        world.step(kFrame);
         // The room is entered, and the quests stand, once the scene runs (a new hero clears them).
         store->setInt("QUEST_COUNT", quests);
         GamePlayManager::level.levelType = type;
