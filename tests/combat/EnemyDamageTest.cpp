@@ -129,6 +129,7 @@ protected:
         enemy->enemyType = EnemyScript::EnemyType::monster;
         wounds = &body.addComponent<EnemyDamage>();
         world.endBatch();
+        body.setActive(true);
         world.step(kFrame);
 
         if (!HeroInformation::player)
@@ -264,6 +265,8 @@ protected:
         enemy->enemyType = kind;
         wounds = &body.addComponent<EnemyDamage>();
         world.endBatch();
+        // The room places the enemy: it wakes with a fresh record.
+        body.setActive(true);
         world.step(kFrame);
         if (!HeroInformation::player)
             HeroInformation::player = std::make_shared<PlayerClass>("hero");
