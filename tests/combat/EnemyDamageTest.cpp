@@ -124,11 +124,23 @@ protected:
             effect.playOnAwake = false;
             banks->generalEffects.push_back(&effect);
         }
+        auto hitBank = [&](EnemyManager::Bank& bank, int n, const std::string& name) {
+            for (int i = 0; i < n; ++i) {
+                auto& effect = world.createObject(name + std::to_string(i), &group)
+                                   .addComponent<engine::ParticleEffect>();
+                effect.playOnAwake = false;
+                bank.push_back(&effect);
+            }
+        };
+        hitBank(banks->hitParticle, 1, "plain hit ");
+        hitBank(banks->magicHit, 4, "magic hit ");
+        hitBank(banks->spellHit, 2, "spell hit ");
         auto& body = world.createObject("Monster", &group);
         enemy = &body.addComponent<EnemyScript>();
         enemy->enemyType = EnemyScript::EnemyType::monster;
         wounds = &body.addComponent<EnemyDamage>();
         world.endBatch();
+        body.setActive(true);
         world.step(kFrame);
 
         if (!HeroInformation::player)
@@ -181,6 +193,40 @@ TEST_F(EnemyDamageTest, BlowTakesHealthAndFlinches) {
     // Armor beyond the whole blow still costs a hit point.
     wounds->Damage(blow(1));
     EXPECT_EQ(enemy->enemy->helth->value, 42);
+}
+
+TEST_F(EnemyDamageTest, MessageChoosesTheHitEffect) {
+    struct Case {
+        const char* what;
+        std::int32_t elementalType, damageElemental, spellID;
+        const EnemyManager::Bank EnemyManager::*bank;
+        int entry;
+    };
+    const Case cases[] = {
+        {"plain blow", 2, 0, 0, &EnemyManager::hitParticle, 0},
+        {"elemental blow by its element", 2, 7, 0, &EnemyManager::magicHit, 2},
+        {"ground skill", 0, 0, 1, &EnemyManager::spellHit, 0},
+        {"bird skill, even with an element", 3, 7, 2, &EnemyManager::spellHit, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enemy->enemy->helth->value = 1000;
+        Damage d = blow(1);
+        d.elementalType = c.elementalType;
+        d.damageElemental = c.damageElemental;
+        d.spellID = c.spellID;
+        enemy->gameObject().sendMessage("Damage", d);
+        const engine::ParticleEffect* shown =
+            (banks->*c.bank)[static_cast<std::size_t>(c.entry)].get();
+        EXPECT_TRUE(shown->isPlaying());
+        EXPECT_FLOAT_EQ(shown->transform().position().y, enemy->transform().position().y + 1.5f);
+        for (auto bank :
+             {&EnemyManager::hitParticle, &EnemyManager::magicHit, &EnemyManager::spellHit})
+            for (const auto& effect : banks->*bank) {
+                if (effect.get() != shown) EXPECT_FALSE(effect->isPlaying());
+                effect->stop();
+            }
+    }
 }
 
 TEST_F(EnemyDamageTest, KillingBlowPaysOnceAndLaterBlowsAreIgnored) {
@@ -264,6 +310,8 @@ protected:
         enemy->enemyType = kind;
         wounds = &body.addComponent<EnemyDamage>();
         world.endBatch();
+        // The room places the enemy: it wakes with a fresh record.
+        body.setActive(true);
         world.step(kFrame);
         if (!HeroInformation::player)
             HeroInformation::player = std::make_shared<PlayerClass>("hero");
