@@ -256,6 +256,31 @@ TEST_F(EnemyBehaviourTest, KindPicksTheAttack) {
     EXPECT_EQ(animator->currentStateName(), "idle");
 }
 
+TEST_F(EnemyBehaviourTest, StartActionPlaysOnlyForStoppingEnemiesWithTheHeroAlive) {
+    struct Case {
+        const char* what;
+        bool isStop, heroAlive, attacking;
+        const char* shown;
+    } const cases[] = {
+        {"a stopping enemy plays it", true, true, false, "skill"},
+        {"others do not", false, true, false, "idle"},
+        {"nor with the hero dead", true, false, false, "idle"},
+        {"nor while an attack runs", true, true, true, "idle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        animator->play("idle");
+        state->isStop = c.isStop;
+        HeroInformation::alive = c.heroAlive;
+        script->attack = c.attacking;
+        enemyObject->sendMessage("StartAction", std::string("skill"));
+        EXPECT_EQ(animator->currentStateName(), c.shown);
+        EXPECT_EQ(script->attack, c.attacking);
+    }
+    enemyObject->sendMessage("StopAttack");
+    EXPECT_FALSE(script->attack);
+}
+
 class FireTest : public EnemyBehaviourTest {
 protected:
     void SetUp() override {
