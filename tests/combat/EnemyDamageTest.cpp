@@ -223,7 +223,9 @@ TEST_F(EnemyDamageTest, MessageChoosesTheHitEffect) {
         for (auto bank :
              {&EnemyManager::hitParticle, &EnemyManager::magicHit, &EnemyManager::spellHit})
             for (const auto& effect : banks->*bank) {
-                if (effect.get() != shown) EXPECT_FALSE(effect->isPlaying());
+                if (effect.get() != shown) {
+                    EXPECT_FALSE(effect->isPlaying());
+                }
                 effect->stop();
             }
     }
