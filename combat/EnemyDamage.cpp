@@ -7,6 +7,7 @@
 #include "combat/Int32.h"
 #include "combat/PlayerManager.h"
 #include "dungeon/GamePlayManager.h"
+#include "dungeon/RandomEnemy.h"
 #include "hero/CharactersClass.h"
 #include "hero/HeroInformation.h"
 #include "hero/PlayerBar.h"
@@ -64,7 +65,7 @@ Payment rollPayment(const EnemyClass& enemy, const CharactersClass& hero) {
     return pay;
 }
 
-void countKill(std::int32_t quests) {
+bool countKill(std::int32_t quests) {
     Level& level = GamePlayManager::level;
     switch (level.levelType) {
     case LevelType::commonLevel:
@@ -78,11 +79,13 @@ void countKill(std::int32_t quests) {
         }
         break;
     case LevelType::demonLevel:
-        break;
+        return !level.isSweep;
     case LevelType::arena:
         GamePlayManager::leftEnemiesArena += 1;
-        break;
+        if (GamePlayManager::leftEnemiesArena >= GamePlayManager::enemysOfWave) break;
+        return GamePlayManager::checkAreneEnemys < GamePlayManager::enemysOfWave;
     }
+    return false;
 }
 
 } // namespace drop
@@ -206,7 +209,8 @@ engine::Routine EnemyDamage::Death() {
         break;
     }
     gameObject().setActive(false);
-    drop::countKill(questCount());
+    if (drop::countKill(questCount()))
+        if (RandomEnemy* place = script->randomEnemyScript.get()) place->Enable();
 }
 
 void EnemyDamage::Gold() {

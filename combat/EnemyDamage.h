@@ -37,8 +37,10 @@ struct Payment {
 Payment rollPayment(const EnemyClass& enemy, const CharactersClass& hero);
 
 // What a kill does to the current room's counters, by the room's type. `questCount` is the
-// number of finished quests: beyond four a boss room also needs its ten kills.
-void countKill(std::int32_t questCount);
+// number of finished quests: beyond four a boss room also needs its ten kills. True when the dead
+// enemy's place is to bring another: a demon room until the demon falls, an arena wave with kills
+// to go and enemies still to place.
+bool countKill(std::int32_t questCount);
 
 } // namespace drop
 

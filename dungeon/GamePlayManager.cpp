@@ -1,7 +1,10 @@
 #include "dungeon/GamePlayManager.h"
 
+#include "combat/Int32.h"
+#include "dungeon/EnemyTables.h"
 #include "dungeon/SetEnemyRoom.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/storage/StoredSettings.h"
@@ -117,6 +120,18 @@ void GamePlayManager::SetBossSlider(bool on, int i) {
         target = 1;
     }
     startRoutine(UpdateValue(target));
+}
+
+// ---- arena waves ----------------------------------------------------------------------------
+
+void GamePlayManager::Arenalevel() {
+    leftEnemiesArena = 0;
+    waveOfArena = int32::add(waveOfArena, 1);
+    const std::int32_t w = waveOfArena;
+    checkAreneEnemys = 0;
+    // 25 to 29 enemies in the first wave, two more in each after it.
+    enemysOfWave = int32::add(engine::Random::rangeInclusive(25, 29), int32::mul(2, w));
+    level.enemyType = enemytable::ForWave(w);
 }
 
 void GamePlayManager::ResetStatics() {
