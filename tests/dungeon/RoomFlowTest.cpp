@@ -392,3 +392,24 @@ TEST_F(EnemyTimerTest, OnlyTheHeroStartsIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RoomFlow, TheNextArenaWaveStartsFromTheWaveTableAndFillsThePlaces) {
+    force({});
+    fill(LevelType::arena, 3, {0, 0, 0, 0, 0});
+    GamePlayManager::waveOfArena = 0;
+    GamePlayManager::leftEnemiesArena = 27;
+    EnemyEvent::EnemyEventSystem(3);
+    // Wave 1: 25 + 2 enemies, two of them archers.
+    force({{25, 29, 25}});
+    world->find("GameManager")->getComponent<GamePlayManager>()->ContinueArena();
+    EXPECT_EQ(rolls->remaining(), 0u);
+    EXPECT_EQ(GamePlayManager::waveOfArena, 1);
+    EXPECT_EQ(GamePlayManager::enemysOfWave, 27);
+    EXPECT_EQ(GamePlayManager::leftEnemiesArena, 0);
+    EXPECT_EQ(GamePlayManager::checkAreneEnemys, 10);
+    EXPECT_EQ(layout(), one({1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+} // namespace

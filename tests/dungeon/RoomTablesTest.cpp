@@ -174,7 +174,7 @@ TEST(KillReplacement, ADemonRoomUntilClearedAndAnArenaWaveWithEnemiesToPlace) {
         GamePlayManager::leftEnemiesArena = c.killsBefore;
         GamePlayManager::checkAreneEnemys = c.placed;
         GamePlayManager::enemysOfWave = c.wave;
-        EXPECT_EQ(drop::countKill(0), c.replaced);
+        EXPECT_EQ(drop::countKill(0).replace, c.replaced);
     }
 }
 
