@@ -138,6 +138,9 @@ void Chest::onEnable() {
 }
 
 void Chest::onDisable() {
+    // A chest that vanishes under the hero's feet (hidden with its room, or after opening) tells
+    // him so: otherwise his next attack would kick at a chest that is no longer there.
+    if (engine::GameObject* hero = heroAtHand_.get()) TellHero(*hero, false);
     if (wooden())
         EnemyEvent::CloseChestes.unsubscribe(this, &Chest::CloseChests);
     else
@@ -156,6 +159,11 @@ void Chest::SendToHero(engine::Collider& other, bool entering) {
     if (open) return;
     engine::GameObject& hero = other.gameObject();
     if (hero.name() != "player") return;
+    TellHero(hero, entering);
+}
+
+void Chest::TellHero(engine::GameObject& hero, bool entering) {
+    heroAtHand_ = entering ? &hero : nullptr;
     hero.sendMessage("Chest", entering);
     hero.sendMessage("ChestObject", &gameObject());
     if (entering) hero.sendMessage("CheckChest", chestType);

@@ -107,10 +107,14 @@ public:
     static bool ReleasesBat(const CharactersClass& hero, std::int32_t draw);
 
 private:
+    // The hero standing in the trigger volume, told of the chest and not yet told it is gone.
+    engine::Ref<engine::GameObject> heroAtHand_;
+
     bool wooden() const { return chestType == ChestType::ChestWood; }
     // What the message "Open" does: starts the opening unless one is under way.
     void Kicked();
     void SendToHero(engine::Collider& other, bool entering);
+    void TellHero(engine::GameObject& hero, bool entering);
     engine::Routine GoldRoutine();
     engine::Routine StopParticle();
     void Offer(bool artifact, std::int32_t amount);

@@ -268,13 +268,18 @@ TEST_F(ChestTest, ADroppedChestPaysItsMultipleOnceThenClosesAndVanishes) {
 }
 
 TEST_F(ChestTest, ADroppedChestLeftUnopenedIsHiddenByTheRoomsRemovalAndDoesNotComeBack) {
+    HeroEars& ears = player->addComponent<HeroEars>();
     Chest& dropped = chestOf(Type::ChestSteampunk);
     Chest& wooden = chestOf(Type::ChestWood, false, {5, 0, 0});
     drop(dropped, {2, 0, 2});
     run(kFrame);
     ASSERT_TRUE(dropped.gameObject().activeSelf());
+    walkTo({2, 0, 2});
+    ears.heard.clear();
 
     EnemyEvent::EnemyEventSystem(3);
+    // The hero standing at it is told it is gone, so his next attack is a blow and not a kick.
+    EXPECT_EQ(ears.heard, (std::vector<std::string>{"Chest false", "ChestObject Chest"}));
     EXPECT_FALSE(dropped.gameObject().activeSelf());
     EXPECT_FALSE(dropped.open);
     EXPECT_TRUE(wooden.gameObject().activeSelf()) << "a room chest is not removed with enemies";
