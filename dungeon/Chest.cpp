@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/physics/Collider.h"
+#include "services/AdsManager.h"
 #include "shell/AudioManager.h"
 #include "shell/GameController.h"
 
@@ -264,4 +265,9 @@ void Chest::StopGoldParticle() {
     if (engine::ParticleEffect* burst = goldParticle.get()) burst->stop();
 }
 
-void Chest::Offer(bool, std::int32_t) {}
+void Chest::Offer(bool artifact, std::int32_t amount) {
+    GameController* controller = gameController.get();
+    AdsManager* offers = controller ? controller->ads.get() : nullptr;
+    if (!offers) return;
+    offers->AdInfo(artifact ? AdsManager::Earned::artifacte : AdsManager::Earned::gold, amount);
+}

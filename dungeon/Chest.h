@@ -117,6 +117,7 @@ private:
     void TellHero(engine::GameObject& hero, bool entering);
     engine::Routine GoldRoutine();
     engine::Routine StopParticle();
+    // Puts the bonus on the reward-offer panel: an artifact, or `amount` gold.
     void Offer(bool artifact, std::int32_t amount);
     void Play(std::string_view state);
     void ItemSound(int i);

@@ -1,8 +1,9 @@
 #pragma once
-// A small world for the chest suites: "GameManager" with the hub, a hero record, a camera, and
-// the real chest, gold and label prefabs of content/Prefabs placed through the prefab library
-// with physics, animation and effects running. Every roll is forced through a scripted source,
-// which fails the test when a roll is asked for that the test did not plan.
+// A small world for the chest suites: "GameManager" with the hub, the game controller and the
+// reward-offer manager, a hero record, a camera, and the real chest, gold and label prefabs of
+// content/Prefabs placed through the prefab library with physics, animation and effects running.
+// Every roll is forced through a scripted source, which fails the test when a roll is asked for
+// that the test did not plan.
 
 #include "dungeon/DungeonComponents.h"
 #include "hero/HeroInformation.h"
@@ -23,6 +24,8 @@
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/UiComponents.h"
+#include "services/AdsManager.h"
+#include "shell/GameController.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -40,6 +43,8 @@ protected:
     engine::World world;
     engine::PrefabLibrary* prefabs = nullptr;
     HeroInformation* hub = nullptr;
+    GameController* controller = nullptr;
+    AdsManager* offers = nullptr;
     engine::GameObject* player = nullptr;
     std::shared_ptr<engine::ScriptedRandom> rolls = std::make_shared<engine::ScriptedRandom>();
 
@@ -59,7 +64,10 @@ protected:
         prefabs = &world.addSystem<engine::PrefabLibrary>(world, registry);
 
         world.beginBatch();
-        hub = &world.createObject("GameManager").addComponent<HeroInformation>();
+        engine::GameObject& manager = world.createObject("GameManager");
+        hub = &manager.addComponent<HeroInformation>();
+        controller = &manager.addComponent<GameController>();
+        offers = &manager.addComponent<AdsManager>();
         world.endBatch();
         HeroInformation::player = std::make_shared<PlayerClass>("hero");
         hero().gold = 0;

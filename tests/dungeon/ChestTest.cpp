@@ -15,6 +15,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
+#include "services/AdsManager.h"
+#include "shell/GameController.h"
 #include "tests/dungeon/ChestFixture.h"
 
 #include <cmath>
@@ -217,6 +219,59 @@ TEST_F(ChestTest, AWoodenChestInTheFirstDungeonLevelPaysOnTwentyFiveAndUpOrRelea
         EXPECT_TRUE(chest.open) << "a wooden chest stays open";
         EXPECT_TRUE(chest.gameObject().activeSelf());
         run(Bat::kFlightSeconds);
+        world.destroy(chest.gameObject());
+        run(kFrame);
+    }
+}
+
+TEST_F(ChestTest, AnOpeningBelowTheBonusThresholdOffersAnArtifactOrATreasureOfGold) {
+    struct Case {
+        const char* what;
+        Type type;
+        HeroNumbers hero;
+        std::vector<int> rolls; // decision, kind, then the artifact or the gold draw
+        AdsManager::Earned offered;
+        std::int32_t amount;
+    };
+    using Earned = AdsManager::Earned;
+    const Case cases[] = {
+        {"first level, 24: a bonus; 39: an artifact",
+         Type::ChestWood,
+         {},
+         {24, 39, 0},
+         Earned::artifacte,
+         1},
+        {"first level, 1 whatever the luck; 40: gold",
+         Type::ChestWood,
+         {60, 9, 0, 1, 0},
+         {1, 40, 9},
+         Earned::gold,
+         309},
+        {"skull, miner 20: 300 + 10 x 30 and the draw",
+         Type::ChestSkull,
+         {5, 5, 20, 1, 2},
+         {19, 20, 29},
+         Earned::gold,
+         629},
+    };
+    GamePlayManager::level.isSweep = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.hero.applyTo(hero());
+        hero().gold = 0;
+        offers->amountEarned = 0;
+        Chest& chest = chestOf(c.type);
+        if (c.type != Type::ChestWood) drop(chest);
+        for (int r : c.rolls)
+            force({r});
+        kick(chest);
+        run(kToDecision + Chest::kGoldSeconds + 0.05f);
+        EXPECT_EQ(offers->idEarned, c.offered);
+        EXPECT_EQ(offers->amountEarned, c.amount);
+        EXPECT_EQ(hero().gold, 0) << "an offer pays only when accepted";
+        EXPECT_FALSE(chest.goldPlane->activeSelf());
+        EXPECT_FALSE(chest.bat->activeSelf());
+        controller->Pause(); // the offer stops the game; the player answers it
         world.destroy(chest.gameObject());
         run(kFrame);
     }
