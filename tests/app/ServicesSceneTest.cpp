@@ -70,6 +70,17 @@ TEST(ServicesScene, TheOfferPanelsControlsAcceptAndCloseTheOffer) {
     EXPECT_TRUE(menu->activeSelf());
     EXPECT_TRUE(menu->findChild("Window/InfoPanel")->child(4)->activeSelf());
     EXPECT_EQ(world.time().timeScale, 0);
+
+    // The panel's other choice takes a random artifact instead, and closes the offer.
+    engine::Button* artifact = buttonAt(*panel, "Artifact");
+    ASSERT_NE(artifact, nullptr);
+    const std::size_t owned = HeroInformation::player->inventoryArtifacte.size();
+    ads->AdInfo(AdsManager::Earned::gold, 10000);
+    artifact->click();
+    EXPECT_FALSE(panel->activeInHierarchy());
+    EXPECT_EQ(HeroInformation::player->inventoryArtifacte.size(), owned + 1);
+    EXPECT_EQ(HeroInformation::player->gold, gold + 10000) << "the gold of that offer is not paid";
+    EXPECT_TRUE(menu->findChild("Window/InfoPanel")->child(3)->activeSelf());
 }
 
 TEST(ServicesScene, ANewHeroIsWelcomedOnceAndTheTakeControlPaysTheBonus) {
