@@ -35,13 +35,18 @@ protected:
     std::unique_ptr<engine::World> world;
     std::shared_ptr<testsupport::ForcedRolls> rolls;
 
-    static engine::ComponentRegistry& registry() {
+    static engine::ComponentRegistry& registry() { return sharedRegistry(); }
+
+public:
+    // Every component of the game, registered once for the whole test program.
+    static engine::ComponentRegistry& sharedRegistry() {
         static engine::ComponentRegistry r;
         static const bool registered = (app::registerComponents(r), true);
         (void)registered;
         return r;
     }
 
+protected:
     void SetUp() override {
         ASSERT_TRUE(store);
         engine::StoredSettings::setCurrent(store.get());

@@ -19,6 +19,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "tests/dungeon/DungeonSceneFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <string>
 #include <vector>
@@ -410,6 +411,87 @@ TEST_F(RoomFlow, TheNextArenaWaveStartsFromTheWaveTableAndFillsThePlaces) {
     EXPECT_EQ(GamePlayManager::leftEnemiesArena, 0);
     EXPECT_EQ(GamePlayManager::checkAreneEnemys, 10);
     EXPECT_EQ(layout(), one({1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+} // namespace
+
+// ---- the room descriptor as a scene file writes it ------------------------------------------
+
+namespace {
+
+class RoomSceneFile : public ::testing::Test {
+protected:
+    testsupport::TempDir content{"room-scene"};
+    engine::World world;
+
+    engine::LoadResult<std::vector<engine::GameObject*>> load(const std::string& descriptor) {
+        content.write("Scenes/Room.json",
+                      R"({"objects": [{"name": "Rooms", "children": [{"name": "First"}, {
+              "name": "Room", "components": [{"type": "SetEnemyRoom", "fields": {"thisLevel": )" +
+                          descriptor +
+                          R"(}}], "children": [{"name": "Enemies", "children": [{"name": "P0"},
+              {"name": "P1"}]}, {"name": "Crystals", "children": [{"name": "C0",
+              "transform": {"position": [1, 0, 2]}}]}, {"name": "Chests"}]}]}]})");
+        engine::Resources::setRoot(content.path());
+        engine::PrefabLibrary* prefabs = world.system<engine::PrefabLibrary>();
+        if (!prefabs)
+            prefabs = &world.addSystem<engine::PrefabLibrary>(
+                world, DungeonSceneFixture::sharedRegistry());
+        return engine::SceneLoader::loadAdditive(world, *prefabs, "Room");
+    }
+};
+
+TEST_F(RoomSceneFile, ARoomTakesItsDescriptorAndItsPlacesWhenCreated) {
+    auto loaded = load(R"({"levelType": "commonLevel", "currentLevel": 4, "isSweep": true,
+                           "enemyType": [3, 3, 3, 3, 3]})");
+    ASSERT_TRUE(loaded) << loaded.error();
+    const SetEnemyRoom& room = *world.find("Rooms/Room")->getComponent<SetEnemyRoom>();
+    EXPECT_EQ(room.thisLevel.levelType, LevelType::commonLevel);
+    EXPECT_EQ(room.thisLevel.currentLevel, 4);
+    EXPECT_TRUE(room.thisLevel.isSweep);
+    EXPECT_EQ(room.thisLevel.index, 1) << "its position among the rooms";
+    ASSERT_EQ(room.enemyPosition.size(), 2u);
+    EXPECT_EQ(room.enemyPosition[1].get(), world.find("Rooms/Room/Enemies/P1"));
+    ASSERT_EQ(room.crystallPosition.size(), 1u);
+    EXPECT_EQ(room.crystallPosition[0], (engine::Vec3{1, 0, 2}));
+    EXPECT_TRUE(room.chestesTransform.empty());
+}
+
+TEST_F(RoomSceneFile, ABrokenDescriptorStopsTheLoadNamingTheKey) {
+    const struct {
+        const char* descriptor;
+        const char* names;
+    } cases[] = {
+        {R"({"levelType": "bossRoom"})", "\"levelType\""},
+        {R"({"levelType": 7})", "\"levelType\""},
+        {R"({"currentLevel": 1.5})", "\"currentLevel\""},
+        {R"({"enemyType": [1, 2, 3]})", "\"enemyType\""},
+        {R"({"enemyType": [1, 2, 3, 4, 5000000000]})", "[4]"},
+        {R"({"sweep": true})", "\"sweep\""},
+        {R"("bossLevel")", "room descriptor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.descriptor);
+        auto loaded = load(c.descriptor);
+        ASSERT_FALSE(loaded);
+        EXPECT_NE(loaded.error().find(c.names), std::string::npos) << loaded.error();
+        EXPECT_EQ(world.find("Rooms"), nullptr) << "nothing of a failed load stays";
+    }
+}
+
+TEST_F(RoomFlow, TheTestSceneLoadsAndRunsWithoutAWarning) {
+    testsupport::LogCapture log;
+    world.reset();
+    world = std::make_unique<engine::World>();
+    app::installEngineSystems(*world, {.soundDevice = false});
+    auto& prefabs = world->addSystem<engine::PrefabLibrary>(*world, registry());
+    ASSERT_TRUE(engine::SceneLoader::loadAdditive(*world, prefabs, "DungeonTest"));
+    walkTo(0);
+    frames(60);
+    walkTo(1);
+    frames(60);
+    for (const auto& line : log.lines)
+        ADD_FAILURE() << line.text;
 }
 
 } // namespace
