@@ -42,6 +42,9 @@ std::string usage() {
            "                        (needs a window: not with --headless)\n"
            "  --log-level LEVEL     debug, info, warning, error or off (default info)\n"
            "  --list-components     print every component scene files may use, with its fields\n"
+           "  --check-content       load every scene, prefab, controller, sound and the item\n"
+           "                        database, check the layout the game relies on, print every\n"
+           "                        problem; exits 1 if there is any\n"
            "  --help                this text\n"
            "  --version             the program's version\n";
 }
@@ -76,6 +79,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         {"--headless", &o.headless},
         {"--fullscreen", &o.fullscreen},
         {"--list-components", &o.listComponents},
+        {"--check-content", &o.checkContent},
         {"--run-in-background", &o.runInBackground},
         {"--help", &o.help},
         {"-h", &o.help},

@@ -28,6 +28,7 @@ struct Options {
     // the game pauses there, as a phone does with an app it sends to the background.
     bool runInBackground = false;
     bool listComponents = false;
+    bool checkContent = false;
     bool help = false;
     bool version = false;
 };

@@ -23,6 +23,7 @@
 #include "platform/storage/StoredSettings.h"
 #include "platform/system/Application.h"
 #include "platform/system/SystemInfo.h"
+#include "services/ServicesComponents.h"
 #include "shell/ShellComponents.h"
 
 #include <array>
@@ -54,6 +55,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registerShellComponents(registry);
     registerDungeonComponents(registry);
     registerDialogueComponents(registry);
+    registerServicesComponents(registry);
 }
 
 void GameApp::registerOnce() {

@@ -32,8 +32,10 @@ public:
     int run();
     engine::World& world() { return *world_; }
 
-private:
+    // Registers every component with the global registry, once per process.
     static void registerOnce();
+
+private:
     // These return an exit code: 0 when the game can go on.
     int setUp();
     int loadFirstScene();

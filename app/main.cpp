@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
+#include "app/ContentCheck.h"
 #include "app/GameApp.h"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
         std::puts(app::versionText().c_str());
         return 0;
     }
+    if (options.checkContent) return app::checkContent(options, DUNGEON_CONTENT_DIR, std::cout);
     app::GameApp game(options, DUNGEON_CONTENT_DIR);
     return game.run();
 }

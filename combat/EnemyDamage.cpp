@@ -36,6 +36,9 @@ constexpr int kDemonTune = 2;
 // The demon's explosion; a boss's is its sibling position less kFirstBossPosition.
 constexpr int kDemonExplosion = 3;
 constexpr std::int32_t kFirstBossPosition = 6;
+// The dungeon manager's teleporters: won boss room, slain demon.
+constexpr int kBossTeleporter = 0;
+constexpr int kDemonTeleporter = 1;
 // Beyond this many finished quests a boss room is cleared by kills, not by the boss.
 constexpr std::int32_t kBossClearsRoomQuests = 4;
 
@@ -64,7 +67,8 @@ Payment rollPayment(const EnemyClass& enemy, const CharactersClass& hero) {
     return pay;
 }
 
-void countKill(std::int32_t quests) {
+KillOutcome countKill(std::int32_t quests) {
+    KillOutcome outcome;
     Level& level = GamePlayManager::level;
     switch (level.levelType) {
     case LevelType::commonLevel:
@@ -74,15 +78,22 @@ void countKill(std::int32_t quests) {
     case LevelType::bossLevel:
         if (quests > kBossClearsRoomQuests) {
             GamePlayManager::leftEnemiesForDoor -= 1;
-            if (GamePlayManager::leftEnemiesForDoor <= 0) level.isSweep = true;
+            if (GamePlayManager::leftEnemiesForDoor <= 0) {
+                outcome.teleport = kBossTeleporter;
+                level.isSweep = true;
+            }
         }
         break;
     case LevelType::demonLevel:
         break;
     case LevelType::arena:
         GamePlayManager::leftEnemiesArena += 1;
+        // Only the kill that completes the wave ends it: kills of enemies left over once the
+        // panel is up do not show it again.
+        outcome.waveEnded = GamePlayManager::leftEnemiesArena == GamePlayManager::enemysOfWave;
         break;
     }
+    return outcome;
 }
 
 } // namespace drop
@@ -184,6 +195,8 @@ engine::Routine EnemyDamage::Death() {
             if (questCount() <= kBossClearsRoomQuests) {
                 GamePlayManager::level.isSweep = true;
                 DemonBonus(kBossSlainEffect);
+                if (GamePlayManager* dungeon = gamePlayManager.get())
+                    dungeon->ActivateTeleport(kBossTeleporter);
             }
             script->RunWinAudio(kBossTune);
             if (GamePlayManager* dungeon = gamePlayManager.get()) dungeon->SetBossSlider(false, 0);
@@ -200,13 +213,19 @@ engine::Routine EnemyDamage::Death() {
         GamePlayManager::demon -= 1;
         script->RunWinAudio(kDemonTune);
         DeathAnimation();
+        if (GamePlayManager* dungeon = gamePlayManager.get())
+            dungeon->ActivateTeleport(kDemonTeleporter);
         co_await engine::WaitSeconds{kBossDeathSeconds};
         Explode(kDemonExplosion);
         if (GamePlayManager* dungeon = gamePlayManager.get()) dungeon->SetBossSlider(false, 0);
         break;
     }
     gameObject().setActive(false);
-    drop::countKill(questCount());
+    const drop::KillOutcome next = drop::countKill(questCount());
+    if (GamePlayManager* dungeon = gamePlayManager.get()) {
+        if (next.teleport >= 0) dungeon->ActivateTeleport(next.teleport);
+        if (next.waveEnded) dungeon->EndOfArenaWave();
+    }
 }
 
 void EnemyDamage::Gold() {

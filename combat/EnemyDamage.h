@@ -36,9 +36,18 @@ struct Payment {
 // integers, division truncating.
 Payment rollPayment(const EnemyClass& enemy, const CharactersClass& hero);
 
+// What a kill asks of the dungeon once the counters are moved on.
+struct KillOutcome {
+    // The teleporter to switch on (-1: none): 0 when the kill wins a boss room.
+    int teleport = -1;
+    // The kill ended the arena wave.
+    bool waveEnded = false;
+    bool operator==(const KillOutcome&) const = default;
+};
+
 // What a kill does to the current room's counters, by the room's type. `questCount` is the
 // number of finished quests: beyond four a boss room also needs its ten kills.
-void countKill(std::int32_t questCount);
+KillOutcome countKill(std::int32_t questCount);
 
 } // namespace drop
 

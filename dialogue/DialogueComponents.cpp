@@ -1,13 +1,20 @@
 #include "dialogue/DialogueComponents.h"
 
+#include "dialogue/DialogueHelper.h"
+#include "dialogue/DialogueManagerHelper.h"
+#include "dialogue/GetButtonIndex.h"
 #include "dialogue/Info.h"
 #include "dialogue/InfoMenuParts.h"
 #include "dialogue/LanguageText.h"
 #include "dialogue/LocalizationManager.h"
+#include "dialogue/NpcScript.h"
 #include "dialogue/ParseButtonText.h"
 #include "dialogue/SetMenuParts.h"
+#include "hero/HeroInformation.h"
+#include "hero/PlayerBar.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Text.h"
+#include "shell/GameController.h"
 
 void registerDialogueComponents(engine::ComponentRegistry& registry) {
     // Chooses the menu and dialogue languages when created (stored on the first start); place it
@@ -45,4 +52,25 @@ void registerDialogueComponents(engine::ComponentRegistry& registry) {
             },
             "The reply buttons' texts: {\"ButtonPlayerText\": [\"...\", ...]}.")
         .field<&ParseButtonText::buttonText>("The reply buttons' labels, by reply position.");
+
+    // The dialogue window: shows the NPC's line and fills the reply buttons while enabled.
+    registry.add<DialogueHelper>("DialogueHelper")
+        .field<&DialogueHelper::npcReply>("Path of the NPC line; its child 1 carries the label.")
+        .field<&DialogueHelper::playerReply>(
+            "Path of the reply buttons' parent, slot 0 first; child 0 of each carries its label.");
+    // On each reply button; bind the button's click to GetNextDialogueNode. No authored fields.
+    registry.add<GetButtonIndex>("GetButtonIndex");
+    // On the NPC's talk zone (a trigger volume): opens the conversation when something enters.
+    // No authored fields; the dungeon manager's npcObject must name this object, which the reply
+    // buttons send "DialogueNodes" to.
+    registry.add<NpcScript>("NpcScript");
+    // Opens and closes the dialogue window (child 0), pays the NPC's rewards and shows the reward
+    // panel (child 1: a caption label, and the reward's label on its child 0).
+    registry.add<DialogueManagerHelper>("DialogueManagerHelper")
+        .field<&DialogueManagerHelper::pauseObject>(
+            "Path of the pause control, hidden while a conversation runs.")
+        .field<&DialogueManagerHelper::gameController>(
+            "Path of the game controller, whose Pause opens and closes the conversation.")
+        .field<&DialogueManagerHelper::playerBar>("Path of the hero's PlayerBar (pays experience).")
+        .field<&DialogueManagerHelper::heroInformation>("Path of the game-scene hub (pays gold).");
 }

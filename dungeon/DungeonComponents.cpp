@@ -1,7 +1,10 @@
 #include "dungeon/DungeonComponents.h"
 
+#include "dungeon/Door.h"
 #include "dungeon/GamePlayManager.h"
 #include "dungeon/StopEnemy.h"
+#include "dungeon/Teleporter.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -27,6 +30,26 @@ void registerDungeonComponents(engine::ComponentRegistry& registry) {
         .field<&GamePlayManager::player>("Path of the hero.")
         .field<&GamePlayManager::cameras>("Path of the camera rig.")
         .field<&GamePlayManager::arenaInfo>("Path of the arena wave panel.");
+
+    // A door between rooms, on its trigger volume; the door model with the "open" and "close"
+    // states is its first child.
+    registry.add<Door>("Door")
+        .field<&Door::isArenaDoor>("The arena's door: it opens whether the room is cleared or not.")
+        .field<&Door::indicator>(
+            "Path of the object whose 3D text shows \"!\" while the room keeps the door shut.");
+
+    // A teleporter, on its trigger volume: carries the hero on from a cleared room, hurts him in
+    // one that is not.
+    registry.add<Teleporter>("Teleporter")
+        .field<&Teleporter::timeDelay>("Seconds from stepping in to arriving.")
+        .field<&Teleporter::last>(
+            "The last teleporter of a game level: it starts the next game level.")
+        .field<&Teleporter::targetTeleport>(
+            "Paths of the arrival points: [usual, while the fifth quest is current]; the last "
+            "teleporter uses the first only.")
+        .field<&Teleporter::player>("Path of the hero.")
+        .field<&Teleporter::cameraSystem>("Path of the camera rig, moved with the hero.")
+        .field<&Teleporter::teleFX>("Path of the teleporter's glow (a particle effect).");
 
     // A stop zone on a trigger volume: signals when a collider enters and leaves it.
     registry.add<StopEnemy>("StopEnemy")

@@ -1,12 +1,18 @@
 #include "dungeon/GamePlayManager.h"
 
+#include "combat/PlayerManager.h"
+#include "dialogue/LocalizationManager.h"
+#include "dungeon/EnemyEvent.h"
 #include "dungeon/SetEnemyRoom.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "shell/GameController.h"
 #include "shell/StartGame.h"
 
@@ -44,6 +50,13 @@ constexpr float kSliderSeconds = 0.5f;
 // The NPC's child that marks a quest to take or to hand in.
 constexpr std::size_t kIndicatorChild = 4;
 } // namespace
+
+GamePlayManager::GamePlayManager() {
+    // The arena panel's buttons.
+    onMessage("ContinueArena", &GamePlayManager::ContinueArena);
+    onMessage("ExitArena", &GamePlayManager::ExitArena);
+    onMessage("UpdateArenaSlider", &GamePlayManager::UpdateArenaSlider);
+}
 
 void GamePlayManager::onCreate() {
     gameController = gameObject().getComponent<GameController>();
@@ -117,6 +130,88 @@ void GamePlayManager::SetBossSlider(bool on, int i) {
         target = 1;
     }
     startRoutine(UpdateValue(target));
+}
+
+// ---- Teleporters and the arena waves ----
+
+namespace {
+
+// The panel's words when a wave is destroyed, by menu language (the second text is stored in
+// presentation forms, in visual order).
+constexpr const char* kWaveDestroyedRu = "Волна врагов уничтожена! Продолжить?";
+constexpr const char* kWaveDestroyedAr = "؟ ﺔﻌﺑﺎﺘﻣ . ﺀﺍﺪﻋﻻﺍ ﺶﻴﺟ ﻰﻠﻋ ﺕﺮﺼﺘﻧﺍ";
+
+constexpr int kEnemiesEnter = 0;
+constexpr int kEnemiesLeave = 3;
+constexpr int kArenaIcon = 0;
+
+engine::Animator* heroAnimator(const engine::Ref<engine::GameObject>& player) {
+    const engine::GameObject* hero = player.get();
+    const PlayerManager* manager = hero ? hero->getComponent<PlayerManager>() : nullptr;
+    return manager ? manager->animator.get() : nullptr;
+}
+
+} // namespace
+
+void GamePlayManager::ActivateTeleport(int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= teleports.size() || !teleports[i]) {
+        engine::Log::warning("dungeon: no teleporter at position ", i, " of ", teleports.size());
+        return;
+    }
+    engine::GameObject& teleporter = *teleports[static_cast<std::size_t>(i)];
+    teleporter.setActive(true);
+    teleporter.sendMessage("EnableTeleport");
+}
+
+void GamePlayManager::EndOfArenaWave() {
+    if (GameController* controller = gameController.get()) controller->Pause();
+    if (StartGame* opening = startGame.get())
+        if (engine::GameObject* control = opening->pauseObject.get()) control->setActive(false);
+    engine::GameObject* panel = arenaInfo.get();
+    if (panel) {
+        panel->setActive(true);
+        engine::GameObject* frame = panel->child(0);
+        engine::GameObject* line = frame ? frame->child(0) : nullptr;
+        if (engine::Text* label = line ? line->getComponent<engine::Text>() : nullptr)
+            label->text =
+                LocalizationManager::localizationIndex == 0 ? kWaveDestroyedRu : kWaveDestroyedAr;
+        else
+            engine::Log::warning("dungeon: the arena panel \"", panel->name(),
+                                 "\" has no text label at child 0 of child 0");
+    }
+    if (engine::Animator* animator = heroAnimator(player)) animator->setBool("attack1", false);
+    if (panel) panel->transform().setLocalPosition({0, 0, 0});
+    SetBossSlider(false, 0);
+}
+
+void GamePlayManager::ContinueArena() {
+    if (GameController* controller = gameController.get()) controller->Pause();
+    if (StartGame* opening = startGame.get())
+        if (engine::GameObject* control = opening->pauseObject.get()) control->setActive(true);
+    if (engine::GameObject* panel = arenaInfo.get()) panel->setActive(false);
+    EnemyEvent::EnemyEventSystem(kEnemiesEnter);
+    SetBossSlider(true, kArenaIcon);
+}
+
+void GamePlayManager::ExitArena() {
+    if (GameController* controller = gameController.get()) controller->Pause();
+    if (StartGame* opening = startGame.get())
+        if (engine::GameObject* control = opening->pauseObject.get()) control->setActive(true);
+    if (engine::GameObject* panel = arenaInfo.get()) panel->setActive(false);
+    if (engine::Animator* animator = heroAnimator(player)) animator->play("in");
+    if (engine::GameObject* hero = player.get()) hero->transform().setPosition(kStartPoint);
+    if (engine::GameObject* rig = cameras.get()) rig->transform().setPosition(kStartPoint);
+    EnemyEvent::DoorClose();
+    EnemyEvent::ChestClose(true);
+    Ini();
+    EnemyEvent::EnemyEventSystem(kEnemiesLeave);
+}
+
+void GamePlayManager::UpdateArenaSlider() {
+    // A wave of no enemies has nothing to show (and no share to divide by).
+    if (enemysOfWave == 0) return;
+    startRoutine(UpdateValue(static_cast<float>(enemysOfWave - leftEnemiesArena) /
+                             static_cast<float>(enemysOfWave)));
 }
 
 void GamePlayManager::ResetStatics() {

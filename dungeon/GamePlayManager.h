@@ -10,6 +10,7 @@
 #include "dungeon/Level.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -92,6 +93,7 @@ public:
     engine::Ref<GameController> gameController;
     engine::Ref<StartGame> startGame;
 
+    GamePlayManager();
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
@@ -108,6 +110,21 @@ public:
     static engine::Routine UpdateValue(float value);
     // Shows the slider with icon `i` and fills it, or (on false) hides it and empties it.
     void SetBossSlider(bool on, int i);
+
+    // Teleporters and the arena waves.
+    // The hero's start point, where leaving the arena puts him.
+    static constexpr engine::Vec3 kStartPoint{2, 0, 10};
+    // Switches teleporter `i` on (0 when a boss room is won, 1 when the demon dies) and lights it.
+    void ActivateTeleport(int i);
+    // An arena wave is destroyed: the game stops on the arena panel, which offers the next wave
+    // (ContinueArena) or the way out (ExitArena).
+    void EndOfArenaWave();
+    // The panel's "next wave": the enemies of the new wave come in.
+    void ContinueArena();
+    // The panel's way out: the hero goes back to the start point and the dungeon starts afresh.
+    void ExitArena();
+    // Eases the slider to the share of the current wave still alive.
+    void UpdateArenaSlider();
 
     // Puts every static back to its start value; registered with engine::StaticState.
     static void ResetStatics();

@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/system/Application.h"
+#include "services/AdsManager.h"
 #include "shell/AudioManager.h"
 
 bool GameController::pause = false;
@@ -40,6 +41,7 @@ GameController::GameController() {
 
 void GameController::start() {
     audioManager = gameObject().getComponent<AudioManager>();
+    ads = gameObject().getComponent<AdsManager>();
     audioListener.reset();
     if (engine::Camera* camera = engine::Camera::main(world()))
         audioListener = camera->gameObject().getComponent<engine::AudioSource>();

@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
+class AdsManager;
 class AudioManager;
 
 namespace engine {
@@ -38,6 +39,8 @@ public:
 
     // The sound banks on the same object, found on the first frame.
     engine::Ref<AudioManager> audioManager;
+    // The reward-offer manager on the same object, found on the first frame.
+    engine::Ref<AdsManager> ads;
 
     GameController();
 

@@ -6,6 +6,7 @@
 #include "platform/input/TouchPad.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "shell/AudioManager.h"
@@ -17,6 +18,7 @@
 #include "shell/Menu.h"
 #include "shell/PauseFlag.h"
 #include "shell/StartGame.h"
+#include "shell/Traning.h"
 
 void registerShellComponents(engine::ComponentRegistry& registry) {
     registry.add<First>("First")
@@ -27,6 +29,17 @@ void registerShellComponents(engine::ComponentRegistry& registry) {
     registry.add<StartGame>("StartGame")
         .field<&StartGame::gameController>("Path of the object with the game controller.")
         .field<&StartGame::pauseObject>("Path of the pause control, hidden for the first 2 s.");
+    registry.add<Traning>("Traning")
+        .field<&Traning::leftStick>("Path of the movement stick's image, tinted while highlighted.")
+        .field<&Traning::rightStick>("Path of the camera stick's image, tinted while highlighted.")
+        .field<&Traning::leftImage>("Path of the movement stick's hint, shown while highlighted.")
+        .field<&Traning::rightImage>("Path of the camera stick's hint, shown while highlighted.")
+        .field<&Traning::bonusObject>(
+            "Path of the welcome panel; its fourth child carries the welcome text.")
+        .field<&Traning::adButton>("Path of the control that offers the larger bonus.")
+        .field<&Traning::gameController>("Path of the object with the game controller.")
+        .field<&Traning::pauseObject>("Path of the pause control, hidden during the welcome.")
+        .field<&Traning::greetOnStart>("Starts the welcome with the sticks on the first frame.");
     registry.add<GameController>("GameController");
     registry.add<Menu>("Menu")
         .field<&Menu::menuButtons>("Paths of the menu's buttons, shown on its first frame.")

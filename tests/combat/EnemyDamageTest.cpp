@@ -10,6 +10,7 @@
 #include "combat/PlayerFXmanager.h"
 #include "combat/PlayerManager.h"
 #include "dungeon/GamePlayManager.h"
+#include "dungeon/Teleporter.h"
 #include "hero/HeroInformation.h"
 #include "hero/PlayerBar.h"
 #include "hero/PlayerClass.h"
@@ -70,6 +71,10 @@ TEST(GoldDrop, RollAgainstLuckThenLevelMinerAndLuck) {
 }
 
 TEST(KillBookkeeping, ByLevelType) {
+    using LT = Level::LevelType;
+    constexpr drop::KillOutcome none{};
+    constexpr drop::KillOutcome bossTeleporter{0, false};
+    constexpr drop::KillOutcome waveEnds{-1, true};
     struct Case {
         const char* what;
         Level::LevelType type;
@@ -77,27 +82,38 @@ TEST(KillBookkeeping, ByLevelType) {
         std::int32_t leftAfter;
         bool sweep;
         std::int32_t arenaKills;
+        std::int32_t wave;      // enemies of the arena wave
+        drop::KillOutcome last; // what the last kill asks for
     };
     const Case cases[] = {
-        {"ten kills clear a common room", Level::LevelType::commonLevel, 0, 10, 10, 0, true, 0},
-        {"nine do not", Level::LevelType::commonLevel, 0, 10, 9, 1, false, 0},
-        {"boss room, few quests: kills do not count", Level::LevelType::bossLevel, 4, 10, 10, 10,
-         false, 0},
-        {"boss room, five quests: ten kills clear it", Level::LevelType::bossLevel, 5, 10, 10, 0,
-         true, 0},
-        {"demon room: no door count", Level::LevelType::demonLevel, 0, 10, 3, 10, false, 0},
-        {"arena: wave kills counted", Level::LevelType::arena, 0, 10, 3, 10, false, 3},
+        {"ten kills clear a common room", LT::commonLevel, 0, 10, 10, 0, true, 0, 0, none},
+        {"nine do not", LT::commonLevel, 0, 10, 9, 1, false, 0, 0, none},
+        {"boss room, few quests: kills do not count", LT::bossLevel, 4, 10, 10, 10, false, 0, 0,
+         none},
+        {"boss room, five quests: the tenth kill opens teleporter 0", LT::bossLevel, 5, 10, 10, 0,
+         true, 0, 0, bossTeleporter},
+        {"boss room, five quests: nine kills do not", LT::bossLevel, 5, 10, 9, 1, false, 0, 0,
+         none},
+        {"demon room: no door count", LT::demonLevel, 0, 10, 3, 10, false, 0, 0, none},
+        {"arena: wave kills counted", LT::arena, 0, 10, 3, 10, false, 3, 25, none},
+        {"arena: the kill that completes the wave ends it", LT::arena, 0, 10, 25, 10, false, 25, 25,
+         waveEnds},
+        {"arena: a kill left over after the end does not end it again", LT::arena, 0, 10, 26, 10,
+         false, 26, 25, none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GamePlayManager::ResetStatics();
         GamePlayManager::level.levelType = c.type;
         GamePlayManager::leftEnemiesForDoor = c.leftBefore;
+        GamePlayManager::enemysOfWave = c.wave;
+        drop::KillOutcome last;
         for (int i = 0; i < c.kills; ++i)
-            drop::countKill(c.quests);
+            last = drop::countKill(c.quests);
         EXPECT_EQ(GamePlayManager::leftEnemiesForDoor, c.leftAfter);
         EXPECT_EQ(GamePlayManager::level.isSweep, c.sweep);
         EXPECT_EQ(GamePlayManager::leftEnemiesArena, c.arenaKills);
+        EXPECT_EQ(last, c.last);
     }
     GamePlayManager::ResetStatics();
 }
@@ -294,6 +310,17 @@ protected:
         auto& dungeon = gm.addComponent<GamePlayManager>();
         slider = &world.createObject("Progress").addComponent<engine::Slider>();
         dungeon.slider = slider;
+        // The teleporters wait switched off until a boss room or the demon is won.
+        for (const char* name : {"BossTeleporter", "DemonTeleporter"}) {
+            auto& teleporter = world.createObject(name);
+            teleporter.addComponent<Teleporter>();
+            teleporter.setActive(false);
+            dungeon.teleports.push_back(&teleporter);
+        }
+        arenaPanel = &world.createObject("ArenaPanel");
+        arenaPanel->setActive(false);
+        dungeon.arenaInfo = arenaPanel;
+        gamePlay = &dungeon;
         auto& player = world.createObject("player");
         auto& fx = player.addComponent<PlayerFXmanager>();
         player.addComponent<PlayerManager>();
@@ -352,12 +379,17 @@ protected:
         return HeroInformation::player && enemy->playerManager &&
                enemy->playerManager->fXmanager->common[static_cast<std::size_t>(i)]->isPlaying();
     }
+    bool teleporterOn(int i) const {
+        return gamePlay->teleports[static_cast<std::size_t>(i)]->activeSelf();
+    }
     static void heard(int tune) { tunes.push_back(tune); }
     static inline std::vector<int> tunes;
 
     std::unique_ptr<engine::StoredSettings> store;
     engine::World world;
     engine::Slider* slider = nullptr;
+    GamePlayManager* gamePlay = nullptr;
+    engine::GameObject* arenaPanel = nullptr;
     EnemyManager* banks = nullptr;
     EnemyScript* enemy = nullptr;
     EnemyDamage* wounds = nullptr;
@@ -378,6 +410,8 @@ TEST_F(BossDeathTest, BossOnItsLevelWithFewQuestsOpensTheWayAtOnce) {
     kill();
     EXPECT_FALSE(enemy->alive);
     EXPECT_TRUE(GamePlayManager::level.isSweep);
+    EXPECT_TRUE(teleporterOn(0));
+    EXPECT_FALSE(teleporterOn(1));
     EXPECT_TRUE(winPlaying(2));
     EXPECT_EQ(tunes, std::vector<int>{1});
     EXPECT_FALSE(slider->gameObject().activeSelf());
@@ -395,11 +429,14 @@ TEST_F(BossDeathTest, BossOnItsLevelWithFiveQuestsCountsAsOneKill) {
     GamePlayManager::leftEnemiesForDoor = 1;
     kill();
     EXPECT_FALSE(GamePlayManager::level.isSweep);
+    EXPECT_FALSE(teleporterOn(0));
     EXPECT_FALSE(winPlaying(2));
     EXPECT_EQ(tunes, std::vector<int>{1});
     run(4.1f);
     EXPECT_EQ(GamePlayManager::leftEnemiesForDoor, 0);
     EXPECT_TRUE(GamePlayManager::level.isSweep);
+    EXPECT_TRUE(teleporterOn(0)) << "the last of the ten kills opens the way";
+    EXPECT_FALSE(teleporterOn(1));
 }
 
 TEST_F(BossDeathTest, BossElsewherePlaysNoTuneAndKeepsTheBarButExplodes) {
@@ -409,6 +446,7 @@ TEST_F(BossDeathTest, BossElsewherePlaysNoTuneAndKeepsTheBarButExplodes) {
     EXPECT_TRUE(slider->gameObject().activeSelf());
     EXPECT_FALSE(GamePlayManager::level.isSweep);
     run(4.1f);
+    EXPECT_FALSE(teleporterOn(0));
     EXPECT_TRUE(banks->bossExpl[0]->isPlaying());
     EXPECT_EQ(GamePlayManager::leftEnemiesForDoor, 9);
 }
@@ -419,6 +457,8 @@ TEST_F(BossDeathTest, DemonSweepsItsLevelAndExplodesLast) {
     kill();
     EXPECT_TRUE(GamePlayManager::level.isSweep);
     EXPECT_EQ(GamePlayManager::demon, 0);
+    EXPECT_TRUE(teleporterOn(1));
+    EXPECT_FALSE(teleporterOn(0));
     EXPECT_TRUE(winPlaying(3));
     EXPECT_EQ(tunes, std::vector<int>{2});
     EXPECT_TRUE(slider->gameObject().activeSelf());
@@ -439,6 +479,20 @@ TEST_F(BossDeathTest, ArenaBarEasesToTheWaveShareAfterTheEnemyIsGone) {
     EXPECT_FALSE(enemy->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(slider->value(), 0.75f);
     EXPECT_EQ(GamePlayManager::leftEnemiesArena, 2);
+    EXPECT_FALSE(arenaPanel->activeSelf()) << "two of four down: the wave goes on";
+}
+
+TEST_F(BossDeathTest, TheKillThatCompletesTheArenaWaveShowsThePanel) {
+    make(EnemyScript::EnemyType::monster, Level::LevelType::arena, 0);
+    GamePlayManager::enemysOfWave = 4;
+    GamePlayManager::leftEnemiesArena = 3;
+    kill();
+    run(0.2f);
+    EXPECT_FALSE(arenaPanel->activeSelf()) << "not before the enemy is gone";
+    run(0.1f);
+    EXPECT_EQ(GamePlayManager::leftEnemiesArena, 4);
+    EXPECT_TRUE(arenaPanel->activeSelf());
+    EXPECT_FALSE(slider->gameObject().activeSelf());
 }
 
 } // namespace

@@ -15,7 +15,8 @@ namespace {
 class SceneLoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        Resources::setRoot(DUNGEON_CONTENT_DIR);
+        // The scene and prefabs of these tests use the probe component, which only tests have.
+        Resources::setRoot(SCENE_TEST_CONTENT_DIR);
         journal.clear();
     }
     SceneWorld w;

@@ -1,0 +1,144 @@
+// The content check as a content author meets it: the game's own content passes, and a copy of it
+// with pieces broken in different ways gets every break reported, each with where it is.
+
+#include "app/ContentCheck.h"
+
+#include "app/CommandLine.h"
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = readFile(file);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file << " has no " << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// Removes the last child of the first object named `name`, anywhere in a scene file.
+bool dropLastChild(nlohmann::json& node, const std::string& name) {
+    if (node.is_object()) {
+        if (node.value("name", "") == name && node.contains("children")) {
+            node["children"].erase(node["children"].size() - 1);
+            return true;
+        }
+        for (auto& [key, value] : node.items())
+            if (dropLastChild(value, name)) return true;
+    } else if (node.is_array()) {
+        for (auto& value : node)
+            if (dropLastChild(value, name)) return true;
+    }
+    return false;
+}
+
+struct Checked {
+    int code;
+    std::string report;
+};
+
+Checked check(const std::string& contentDir) {
+    app::Options options;
+    options.contentDir = contentDir;
+    std::ostringstream out;
+    const int code = app::checkContent(options, DUNGEON_CONTENT_DIR, out);
+    return {code, out.str()};
+}
+
+} // namespace
+
+TEST(ContentCheck, TheGamesContentPasses) {
+    const Checked c = check(DUNGEON_CONTENT_DIR);
+    EXPECT_EQ(c.code, 0) << c.report;
+    EXPECT_NE(c.report.find("content check passed"), std::string::npos) << c.report;
+}
+
+// What an author may get wrong, and where the report must point.
+struct Break {
+    const char* where;
+    std::function<void(const fs::path& content)> apply;
+};
+
+Checked checkBroken(const Break* begin, const Break* end) {
+    testsupport::TempDir copy{"content-check"};
+    fs::copy(DUNGEON_CONTENT_DIR, copy.path(), fs::copy_options::recursive);
+    for (const Break* b = begin; b != end; ++b)
+        b->apply(copy.path());
+    return check(copy.string());
+}
+
+TEST(ContentCheck, EveryBrokenFileIsReportedWithWhereItIs) {
+    const Break breaks[] = {
+        {"Animations/TestKnight",
+         [](const fs::path& root) {
+             replaceIn(root / "Animations/TestKnight.json", "\"states\"", "\"states\" 3");
+         }},
+        {"Sounds/new_clip",
+         [](const fs::path& root) {
+             std::ofstream(root / "Sounds/new_clip.wav", std::ios::binary) << "RIFF";
+         }},
+        // A new prefab that no scene places yet is read too.
+        {"Prefabs/Models/Broken",
+         [](const fs::path& root) {
+             std::ofstream(root / "Prefabs/Models/Broken.json", std::ios::binary)
+                 << R"({"name": "Broken", "children": [{"prefab": "Models/Nowhere"}]})";
+         }},
+        {"DataBase/Items/ItemData",
+         [](const fs::path& root) {
+             std::ofstream(root / "DataBase/Items/ItemData.json", std::ios::binary) << "[1,";
+         }},
+    };
+    const Checked c = checkBroken(std::begin(breaks), std::end(breaks));
+    EXPECT_EQ(c.code, 1);
+    for (const Break& b : breaks)
+        EXPECT_NE(c.report.find(b.where), std::string::npos) << b.where << "\n" << c.report;
+    // The game scene cannot start without its item database, and says so.
+    EXPECT_NE(c.report.find("scene GameScene: does not start"), std::string::npos) << c.report;
+}
+
+TEST(ContentCheck, ALayoutTheCodeCannotFindIsReportedInASceneThatStarts) {
+    const Break breaks[] = {
+        // The gate to the secret room loses its tag: nothing warns in play, the way is just shut.
+        {"has no object tagged \"ondrak\"",
+         [](const fs::path& root) {
+             replaceIn(root / "Scenes/GameScene.json", "\"tag\": \"ondrak\"",
+                       "\"tag\": \"Untagged\"");
+         }},
+        // The menu loses its settings page.
+        {"has 5 pages; the menu switches 6",
+         [](const fs::path& root) {
+             const fs::path scene = root / "Scenes/GameScene.json";
+             nlohmann::json json = nlohmann::json::parse(readFile(scene));
+             ASSERT_TRUE(dropLastChild(json, "InfoPanel"));
+             std::ofstream(scene, std::ios::binary) << json.dump(1);
+         }},
+    };
+    const Checked c = checkBroken(std::begin(breaks), std::end(breaks));
+    EXPECT_EQ(c.code, 1);
+    EXPECT_EQ(c.report.find("does not start"), std::string::npos) << c.report;
+    for (const Break& b : breaks)
+        EXPECT_NE(c.report.find(b.where), std::string::npos) << b.where << "\n" << c.report;
+}
+
+TEST(ContentCheck, AMissingContentFolderIsAProblemNotACrash) {
+    testsupport::TempDir empty{"content-check-none"};
+    const Checked c = check((empty.path() / "absent").string());
+    EXPECT_EQ(c.code, 1);
+    EXPECT_NE(c.report.find("the content folder does not exist"), std::string::npos) << c.report;
+}

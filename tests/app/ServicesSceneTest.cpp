@@ -1,0 +1,97 @@
+// The reward offers and the welcome in the real game scene: the offer panel is placed, hidden
+// until an offer is made, and its controls are bound to the offer manager, so a player can accept
+// or close it; a new hero is greeted with the welcome panel once, and its take control pays.
+
+#include "app/GameApp.h"
+#include "hero/HeroInformation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "services/AdsManager.h"
+#include "shell/GameController.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+app::Options headless(const testsupport::TempDir& data, int frames) {
+    app::Options o;
+    o.headless = true;
+    o.frames = frames;
+    o.scene = "GameScene";
+    o.dataDir = data.path().string();
+    o.logLevel = "warning";
+    return o;
+}
+
+engine::Button* buttonAt(engine::GameObject& panel, const char* path) {
+    engine::GameObject* o = panel.findChild(path);
+    return o ? o->getComponent<engine::Button>() : nullptr;
+}
+
+} // namespace
+
+TEST(ServicesScene, TheOfferPanelsControlsAcceptAndCloseTheOffer) {
+    testsupport::TempDir data{"services-scene"};
+    app::GameApp game(headless(data, 150), DUNGEON_CONTENT_DIR);
+    ASSERT_EQ(game.run(), 0);
+    engine::World& world = game.world();
+    AdsManager* ads = AdsManager::instance.get();
+    ASSERT_NE(ads, nullptr);
+    engine::GameObject* manager = world.find("GameManager");
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->getComponent<GameController>()->ads.get(), ads);
+    engine::GameObject* panel = ads->adsInfo.get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeInHierarchy());
+
+    engine::Button* accept = buttonAt(*panel, "Accept");
+    engine::Button* close = buttonAt(*panel, "Close");
+    ASSERT_TRUE(accept && close);
+
+    const std::int32_t gold = HeroInformation::player->gold;
+    ads->AdInfo(AdsManager::Earned::gold, 10000);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    close->click();
+    EXPECT_FALSE(panel->activeInHierarchy());
+    EXPECT_EQ(HeroInformation::player->gold, gold);
+
+    ads->AdInfo(AdsManager::Earned::gold, 10000);
+    accept->click();
+    EXPECT_FALSE(panel->activeInHierarchy());
+    EXPECT_EQ(HeroInformation::player->gold, gold + 10000);
+    engine::GameObject* menu = world.findIncludingInactive("MenuUi");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->activeSelf());
+    EXPECT_TRUE(menu->findChild("Window/InfoPanel")->child(4)->activeSelf());
+    EXPECT_EQ(world.time().timeScale, 0);
+}
+
+TEST(ServicesScene, ANewHeroIsWelcomedOnceAndTheTakeControlPaysTheBonus) {
+    testsupport::TempDir data{"services-welcome"};
+    {
+        app::GameApp game(headless(data, 150), DUNGEON_CONTENT_DIR);
+        ASSERT_EQ(game.run(), 0);
+        engine::GameObject* panel = game.world().find("Welcome/BonusPanel");
+        ASSERT_NE(panel, nullptr) << "the welcome panel is shown after the 2 s of the sticks";
+        engine::GameObject* label = panel->child(3);
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->getComponent<engine::Text>()->text.empty());
+        EXPECT_FALSE(panel->findChild("Double")->activeSelf());
+        engine::Button* take = buttonAt(*panel, "Take");
+        ASSERT_NE(take, nullptr);
+        const std::int32_t gold = HeroInformation::player->gold;
+        take->click();
+        EXPECT_EQ(HeroInformation::player->gold, gold + 1000);
+        EXPECT_FALSE(panel->activeSelf());
+        EXPECT_FALSE(HeroInformation::player->settings.firstStart);
+    }
+    // The hero was saved with the welcome behind him: the next launch does not greet again.
+    app::GameApp again(headless(data, 150), DUNGEON_CONTENT_DIR);
+    ASSERT_EQ(again.run(), 0);
+    engine::GameObject* panel = again.world().findIncludingInactive("BonusPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeInHierarchy());
+}
