@@ -36,6 +36,9 @@ constexpr int kDemonTune = 2;
 // The demon's explosion; a boss's is its sibling position less kFirstBossPosition.
 constexpr int kDemonExplosion = 3;
 constexpr std::int32_t kFirstBossPosition = 6;
+// Of the group's chests: what a monster or lich drops, what a boss drops.
+constexpr int kMonsterChest = 0;
+constexpr int kBossChest = 1;
 // The dungeon manager's teleporters: won boss room, slain demon.
 constexpr int kBossTeleporter = 0;
 constexpr int kDemonTeleporter = 1;
@@ -188,6 +191,8 @@ engine::Routine EnemyDamage::Death() {
         Gold();
         co_await engine::WaitSeconds{kDeathSeconds};
         SkullBoneFX();
+        if (script->enemyType == Kind::monster || script->enemyType == Kind::lich)
+            Chest(kMonsterChest);
         break;
     case Kind::boss: {
         GamePlayManager::boss -= 1;
@@ -205,6 +210,7 @@ engine::Routine EnemyDamage::Death() {
         const int explosion = number - kFirstBossPosition;
         co_await engine::WaitSeconds{kBossDeathSeconds};
         Explode(explosion);
+        Chest(kBossChest);
         break;
     }
     case Kind::demon:
@@ -277,4 +283,15 @@ void EnemyDamage::Explode(int i) {
     if (!blast) return;
     blast->transform().setPosition(transform().position());
     blast->play();
+}
+
+void EnemyDamage::Chest(int i) {
+    // The arena pays in waves, not in chests.
+    if (GamePlayManager::level.levelType == LevelType::arena) return;
+    const EnemyManager* banks = enemyScript->enemyManager.get();
+    if (!banks || i < 0 || static_cast<std::size_t>(i) >= banks->chestBoss.size()) return;
+    engine::GameObject* chest = banks->chestBoss[static_cast<std::size_t>(i)].get();
+    if (!chest) return;
+    chest->setActive(true);
+    chest->transform().setPosition(transform().position());
 }

@@ -81,6 +81,8 @@ private:
     void Gold();
     void SkullBoneFX();
     void DemonBonus(int i);
+    // Shows entry `i` of the group's chests at the enemy's feet (none in the arena).
+    void Chest(int i);
     void DeathAnimation();
     // Plays entry `i` of the group's explosions at the enemy.
     void Explode(int i);

@@ -1,11 +1,18 @@
 #include "dungeon/DungeonComponents.h"
 
+#include "dungeon/Bat.h"
+#include "dungeon/Chest.h"
+#include "dungeon/ChestModel.h"
 #include "dungeon/Door.h"
 #include "dungeon/GamePlayManager.h"
+#include "dungeon/Gold.h"
+#include "dungeon/GoldLabel.h"
+#include "dungeon/HiddenObject.h"
 #include "dungeon/StopEnemy.h"
 #include "dungeon/Teleporter.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/PrefabRef.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -54,4 +61,36 @@ void registerDungeonComponents(engine::ComponentRegistry& registry) {
     // A stop zone on a trigger volume: signals when a collider enters and leaves it.
     registry.add<StopEnemy>("StopEnemy")
         .field<&StopEnemy::isEnableTrigger>("Authored with the zone; nothing reads it.");
+    // A chest the hero kicks open: pays gold, releases a bat or offers a bonus.
+    registry.add<Chest>("Chest")
+        .field<&Chest::firstLevel>("Closes on every call to close the room's chests, whatever "
+                                   "it passes.")
+        .field<&Chest::spark>("Path of the glow of a dropped chest.")
+        .field<&Chest::chestType>(
+            "ChestWood (a room chest), ChestSteampunk (dropped, gold x5) or ChestSkull (dropped, "
+            "gold x10); picks the model among children 0-2.")
+        .field<&Chest::goldParticle>("Path of the coin burst.")
+        .field<&Chest::bat>("Path of the bat a wooden chest may release.")
+        .field<&Chest::smoke>("Path of the smoke of a dropped chest that vanishes.");
+
+    // One of a chest's models: passes its animation's CheckBonus to the chest, swings the lid.
+    registry.add<ChestModel>("ChestModel")
+        .field<&ChestModel::lid>("Path of the lid; it turns about its own x axis.")
+        .field<&ChestModel::openAngle>("The lid's angle when open, in degrees (-100).")
+        .field<&ChestModel::swingSpeed>("How fast the lid swings, in degrees per second (400).");
+
+    // Loose gold: pays the hero each time he walks into it.
+    registry.add<Gold>("Gold").field<&Gold::goldLable>(
+        "Prefab of the floating label shown at each pickup (\"Dungeon/GoldLabel\").");
+
+    // The floating label of a gold pickup, on a text widget.
+    registry.add<GoldLabel>("GoldLabel")
+        .field<&GoldLabel::lifetime>("Seconds the label stays (1.2).")
+        .field<&GoldLabel::rise>("Canvas units per second it drifts upwards (60).");
+
+    // The bat of a wooden chest: flies up for three seconds and switches off.
+    registry.add<Bat>("Bat");
+
+    // Switches off the mesh renderers of its children on the first frame.
+    registry.add<HiddenObject>("HiddenObject");
 }

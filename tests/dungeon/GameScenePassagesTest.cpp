@@ -13,6 +13,8 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -119,6 +121,31 @@ TEST_F(GameScenePassages, TheTeleporterIsATrapUntilTheRoomIsClearedAndThenCarrie
     EXPECT_TRUE(engine::StoredSettings::current().hasKey("GameSave"));
     seconds(1.1f);
     EXPECT_FALSE(GamePlayManager::inTeleport);
+}
+
+TEST_F(GameScenePassages, NothingButTheHeroSetsOffTheDoorOrTheTeleporter) {
+    // The floor and the walls touch both volumes: they must not count as someone stepping in.
+    GamePlayManager::level.isSweep = true;
+    HeroInformation::player->keys = 2;
+    dungeon->ActivateTeleport(0);
+    Door* door = world->find("Door")->getComponent<Door>();
+    const engine::Vec3 start = hero->transform().position();
+    // Neither does an enemy: the strikeable layer does not meet the passages' volumes.
+    for (engine::GameObject* at : {world->find("Door"), world->find("Teleporter")}) {
+        world->beginBatch();
+        engine::GameObject& enemy = world->createObject("Enemy");
+        enemy.setLayer(engine::kStrikeableLayer);
+        enemy.transform().setPosition(at->transform().position());
+        enemy.addComponent<engine::SphereCollider>().radius = 0.4f;
+        world->endBatch();
+    }
+    seconds(3);
+    EXPECT_FALSE(door->open);
+    EXPECT_EQ(door->textMesh->text, "");
+    EXPECT_EQ(HeroInformation::player->keys, 2);
+    EXPECT_FALSE(GamePlayManager::inTeleport);
+    EXPECT_EQ(HeroInformation::player->dungeonLevel, 0);
+    EXPECT_NEAR(hero->transform().position().z, start.z, 0.05f);
 }
 
 TEST_F(GameScenePassages, TheArenaPanelsButtonsReachTheDungeonManager) {
