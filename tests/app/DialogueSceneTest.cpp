@@ -65,6 +65,10 @@ protected:
         world().find("player")->transform().setPosition(at);
         frames(5);
     }
+    // A step short of the NPC, inside the zone where he speaks.
+    void walkUpToTheNpc() {
+        walkTo(world().find("Npc")->transform().position() + engine::Vec3{1, 0, -1});
+    }
 
     testsupport::TempDir data{"dialogue-scene"};
     std::unique_ptr<app::GameApp> game;
@@ -78,7 +82,7 @@ TEST_F(DialogueInTheGameScene, TheHeroMeetsTheNpcAndIsGreetedInTheDialogueLangua
     EXPECT_FALSE(window()->activeSelf()) << "no conversation before the hero comes near";
     EXPECT_EQ(engine::StoredSettings::current().getInt("QUEST_COUNT"), 0);
 
-    walkTo({-4, 0, 2});
+    walkUpToTheNpc();
     ASSERT_TRUE(window()->activeSelf());
     EXPECT_FALSE(world().findIncludingInactive("Pause")->activeSelf());
     EXPECT_EQ(npcLine().rfind("Stop, traveller!", 0), 0u) << npcLine();
@@ -104,7 +108,7 @@ TEST_F(DialogueInTheGameScene, TheHeroMeetsTheNpcAndIsGreetedInTheDialogueLangua
 
 TEST_F(DialogueInTheGameScene, AKoreanPlayerHearsTheKoreanFile) {
     start("Korean");
-    walkTo({-4, 0, 2});
+    walkUpToTheNpc();
     ASSERT_TRUE(window()->activeSelf());
     EXPECT_EQ(npcLine().rfind("멈추게, 나그네여!", 0), 0u) << npcLine();
 }
