@@ -7,6 +7,7 @@
 #include "combat/Int32.h"
 #include "combat/PlayerManager.h"
 #include "dungeon/GamePlayManager.h"
+#include "dungeon/RandomEnemy.h"
 #include "hero/CharactersClass.h"
 #include "hero/HeroInformation.h"
 #include "hero/PlayerBar.h"
@@ -88,12 +89,15 @@ KillOutcome countKill(std::int32_t quests) {
         }
         break;
     case LevelType::demonLevel:
+        outcome.replace = !level.isSweep;
         break;
     case LevelType::arena:
         GamePlayManager::leftEnemiesArena += 1;
         // Only the kill that completes the wave ends it: kills of enemies left over once the
         // panel is up do not show it again.
         outcome.waveEnded = GamePlayManager::leftEnemiesArena == GamePlayManager::enemysOfWave;
+        outcome.replace = GamePlayManager::leftEnemiesArena < GamePlayManager::enemysOfWave &&
+                          GamePlayManager::checkAreneEnemys < GamePlayManager::enemysOfWave;
         break;
     }
     return outcome;
@@ -232,6 +236,8 @@ engine::Routine EnemyDamage::Death() {
         if (next.teleport >= 0) dungeon->ActivateTeleport(next.teleport);
         if (next.waveEnded) dungeon->EndOfArenaWave();
     }
+    if (next.replace)
+        if (RandomEnemy* place = script->randomEnemyScript.get()) place->Enable();
 }
 
 void EnemyDamage::Gold() {

@@ -4,12 +4,20 @@
 #include "dungeon/Chest.h"
 #include "dungeon/ChestModel.h"
 #include "dungeon/Door.h"
+#include "dungeon/EnemyPool.h"
+#include "dungeon/FirstEnemyEnable.h"
 #include "dungeon/GamePlayManager.h"
 #include "dungeon/Gold.h"
 #include "dungeon/GoldLabel.h"
 #include "dungeon/HiddenObject.h"
+#include "dungeon/InstObject.h"
+#include "dungeon/LevelField.h"
+#include "dungeon/RandomEnemy.h"
+#include "dungeon/SetEnemyRoom.h"
+#include "dungeon/Srystall.h"
 #include "dungeon/StopEnemy.h"
 #include "dungeon/Teleporter.h"
+#include "dungeon/enemyTimer.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/PrefabRef.h"
@@ -61,6 +69,33 @@ void registerDungeonComponents(engine::ComponentRegistry& registry) {
     // A stop zone on a trigger volume: signals when a collider enters and leaves it.
     registry.add<StopEnemy>("StopEnemy")
         .field<&StopEnemy::isEnableTrigger>("Authored with the zone; nothing reads it.");
+
+    // Rooms and what fills them.
+    registry.add<SetEnemyRoom>("SetEnemyRoom")
+        .field<&SetEnemyRoom::thisLevel>(
+            "The room's descriptor {\"levelType\", \"currentLevel\", \"isSweep\"}: commonLevel, "
+            "bossLevel, demonLevel or arena; its difficulty; true for a room that starts cleared. "
+            "Children: 0 the enemy places, 1 the crystal places, 2 the chest places.");
+    registry.add<RandomEnemy>("RandomEnemy")
+        .field<&RandomEnemy::pentagram>("Path of the summoning effect played where an enemy "
+                                        "appears.")
+        .field<&RandomEnemy::enemys>(
+            "Paths of the eleven enemies by slot: 0 skeleton, 1 archer, 2-4 monsters, 5 lich, 6-9 "
+            "the bosses of quests 1-4, 10 demon.")
+        .field<&RandomEnemy::firstEnable>("Cleared by FirstEnemyEnable; nothing reads it.");
+    registry.add<FirstEnemyEnable>("FirstEnemyEnable");
+    registry.add<EnemyPool>("EnemyPool");
+    registry.add<InstObject>("InstObject")
+        .field<&InstObject::thisObject>("Prefab copied into the pool (\"Models/Crystal\").")
+        .field<&InstObject::number>("Copies made when the pool is created.")
+        .field<&InstObject::isItem>("The pool moves to each ordinary room's places.")
+        .field<&InstObject::crystall>("A crystal pool; false for a chest pool.");
+    // A crystal of the crystal pool; its trigger volume gives the hero one crystal.
+    registry.add<Srystall>("Srystall");
+    registry.add<enemyTimer>("enemyTimer")
+        .field<&enemyTimer::enemytimer>("Seconds already counted when the hero first arrives.")
+        .field<&enemyTimer::enemyOBJ>("Path of the object switched off every 180 s.")
+        .field<&enemyTimer::door>("Path of an object; nothing uses it.");
     // A chest the hero kicks open: pays gold, releases a bat or offers a bonus.
     registry.add<Chest>("Chest")
         .field<&Chest::firstLevel>("Closes on every call to close the room's chests, whatever "

@@ -75,6 +75,8 @@ TEST(KillBookkeeping, ByLevelType) {
     constexpr drop::KillOutcome none{};
     constexpr drop::KillOutcome bossTeleporter{0, false};
     constexpr drop::KillOutcome waveEnds{-1, true};
+    // The dead enemy's place brings another.
+    constexpr drop::KillOutcome replaced{-1, false, true};
     struct Case {
         const char* what;
         Level::LevelType type;
@@ -94,8 +96,8 @@ TEST(KillBookkeeping, ByLevelType) {
          true, 0, 0, bossTeleporter},
         {"boss room, five quests: nine kills do not", LT::bossLevel, 5, 10, 9, 1, false, 0, 0,
          none},
-        {"demon room: no door count", LT::demonLevel, 0, 10, 3, 10, false, 0, 0, none},
-        {"arena: wave kills counted", LT::arena, 0, 10, 3, 10, false, 3, 25, none},
+        {"demon room: no door count", LT::demonLevel, 0, 10, 3, 10, false, 0, 0, replaced},
+        {"arena: wave kills counted", LT::arena, 0, 10, 3, 10, false, 3, 25, replaced},
         {"arena: the kill that completes the wave ends it", LT::arena, 0, 10, 25, 10, false, 25, 25,
          waveEnds},
         {"arena: a kill left over after the end does not end it again", LT::arena, 0, 10, 26, 10,
