@@ -28,6 +28,8 @@ protected:
     void SetUp() override {
         DungeonSceneFixture::SetUp();
         force({});
+        // The room's enemies fight back while the test clears the room: the hero outlasts them.
+        hero().getComponent<PlayerHelth>()->currentHelth = 1'000'000'000;
     }
     Door& door(const char* name) const { return *world->find(name)->getComponent<Door>(); }
     void stand(engine::Vec3 at) {
@@ -157,6 +159,7 @@ TEST_F(PassageFlow, TheTeleporterOfAnUnclearedRoomStrikesTheHeroWithTheBigBlow) 
     PlayerHelth& health = *hero().getComponent<PlayerHelth>();
     health.currentHelth = 1'000'000;
     standAt("Teleporter");
+    // The room's enemies may land a blow meanwhile, but none of them strikes 4000.
     EXPECT_LT(health.currentHelth, 1'000'000 - 4000);
     seconds(3);
     EXPECT_NEAR(hero().transform().position().z, teleporter().transform().position().z, 0.05f);
