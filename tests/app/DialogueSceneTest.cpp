@@ -125,7 +125,7 @@ TEST_F(DialogueInTheGameScene, AKoreanPlayerHearsTheKoreanFile) {
 
 TEST_F(DialogueInTheGameScene, TheRepliesAreWorkedWithTheKeyboard) {
     start("English");
-    walkTo({-4, 0, 2});
+    walkUpToTheNpc();
     ASSERT_TRUE(part("Window")->activeSelf());
     press(engine::KeyCode::enter); // shows the focus on the first reply
     press(engine::KeyCode::enter); // "Who are you?"
