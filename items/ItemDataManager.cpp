@@ -1,5 +1,6 @@
 #include "items/ItemDataManager.h"
 
+#include "items/UpgradeComponents.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
 #include "platform/resources/JsonResource.h"
@@ -56,4 +57,5 @@ void ItemDataManager::start() {
 void registerItemComponents(engine::ComponentRegistry& registry) {
     // Loads content/DataBase/Items/ItemData.json on its first frame; no authored fields.
     registry.add<ItemDataManager>("ItemDataManager");
+    registerUpgradeComponents(registry);
 }
