@@ -7,6 +7,7 @@
 #include "combat/Int32.h"
 #include "combat/PlayerManager.h"
 #include "dungeon/GamePlayManager.h"
+#include "dungeon/RandomEnemy.h"
 #include "hero/CharactersClass.h"
 #include "hero/HeroInformation.h"
 #include "hero/PlayerBar.h"
@@ -36,6 +37,9 @@ constexpr int kDemonTune = 2;
 // The demon's explosion; a boss's is its sibling position less kFirstBossPosition.
 constexpr int kDemonExplosion = 3;
 constexpr std::int32_t kFirstBossPosition = 6;
+// Of the group's chests: what a monster or lich drops, what a boss drops.
+constexpr int kMonsterChest = 0;
+constexpr int kBossChest = 1;
 // The dungeon manager's teleporters: won boss room, slain demon.
 constexpr int kBossTeleporter = 0;
 constexpr int kDemonTeleporter = 1;
@@ -85,12 +89,15 @@ KillOutcome countKill(std::int32_t quests) {
         }
         break;
     case LevelType::demonLevel:
+        outcome.replace = !level.isSweep;
         break;
     case LevelType::arena:
         GamePlayManager::leftEnemiesArena += 1;
         // Only the kill that completes the wave ends it: kills of enemies left over once the
         // panel is up do not show it again.
         outcome.waveEnded = GamePlayManager::leftEnemiesArena == GamePlayManager::enemysOfWave;
+        outcome.replace = GamePlayManager::leftEnemiesArena < GamePlayManager::enemysOfWave &&
+                          GamePlayManager::checkAreneEnemys < GamePlayManager::enemysOfWave;
         break;
     }
     return outcome;
@@ -188,6 +195,8 @@ engine::Routine EnemyDamage::Death() {
         Gold();
         co_await engine::WaitSeconds{kDeathSeconds};
         SkullBoneFX();
+        if (script->enemyType == Kind::monster || script->enemyType == Kind::lich)
+            Chest(kMonsterChest);
         break;
     case Kind::boss: {
         GamePlayManager::boss -= 1;
@@ -205,6 +214,7 @@ engine::Routine EnemyDamage::Death() {
         const int explosion = number - kFirstBossPosition;
         co_await engine::WaitSeconds{kBossDeathSeconds};
         Explode(explosion);
+        Chest(kBossChest);
         break;
     }
     case Kind::demon:
@@ -226,6 +236,8 @@ engine::Routine EnemyDamage::Death() {
         if (next.teleport >= 0) dungeon->ActivateTeleport(next.teleport);
         if (next.waveEnded) dungeon->EndOfArenaWave();
     }
+    if (next.replace)
+        if (RandomEnemy* place = script->randomEnemyScript.get()) place->Enable();
 }
 
 void EnemyDamage::Gold() {
@@ -277,4 +289,15 @@ void EnemyDamage::Explode(int i) {
     if (!blast) return;
     blast->transform().setPosition(transform().position());
     blast->play();
+}
+
+void EnemyDamage::Chest(int i) {
+    // The arena pays in waves, not in chests.
+    if (GamePlayManager::level.levelType == LevelType::arena) return;
+    const EnemyManager* banks = enemyScript->enemyManager.get();
+    if (!banks || i < 0 || static_cast<std::size_t>(i) >= banks->chestBoss.size()) return;
+    engine::GameObject* chest = banks->chestBoss[static_cast<std::size_t>(i)].get();
+    if (!chest) return;
+    chest->setActive(true);
+    chest->transform().setPosition(transform().position());
 }

@@ -42,6 +42,9 @@ struct KillOutcome {
     int teleport = -1;
     // The kill ended the arena wave.
     bool waveEnded = false;
+    // The dead enemy's place brings another: in a demon room until the demon falls, in an arena
+    // wave with kills to go and enemies still to place.
+    bool replace = false;
     bool operator==(const KillOutcome&) const = default;
 };
 
@@ -81,6 +84,8 @@ private:
     void Gold();
     void SkullBoneFX();
     void DemonBonus(int i);
+    // Shows entry `i` of the group's chests at the enemy's feet (none in the arena).
+    void Chest(int i);
     void DeathAnimation();
     // Plays entry `i` of the group's explosions at the enemy.
     void Explode(int i);

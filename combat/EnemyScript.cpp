@@ -7,6 +7,7 @@
 #include "combat/EnemyState.h"
 #include "combat/PlayerManager.h"
 #include "dungeon/EnemyEvent.h"
+#include "dungeon/RandomEnemy.h"
 #include "hero/HeroInformation.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -44,8 +45,10 @@ void EnemyScript::onCreate() {
     SetAgentStopped(true);
     animator = gameObject().getComponent<engine::Animator>();
     parent = gameObject().parent();
-    if (engine::GameObject* group = parent.get())
+    if (engine::GameObject* group = parent.get()) {
         enemyManager = group->getComponent<EnemyManager>();
+        randomEnemyScript = group->getComponent<RandomEnemy>();
+    }
     if (engine::GameObject* gm = world().find("GameManager")) {
         audioManager = gm->getComponent<AudioManager>();
         heroInformation = gm->getComponent<HeroInformation>();

@@ -34,6 +34,7 @@ class HeroInformation;
 class EnemyManager;
 class EnemyState;
 class PlayerManager;
+class RandomEnemy;
 
 class EnemyScript : public engine::Component {
 public:
@@ -83,6 +84,8 @@ public:
     engine::Ref<HeroInformation> heroInformation;
     // The room's enemy group.
     engine::Ref<engine::GameObject> parent;
+    // The enemy place on the group, which brings the next enemy of the group.
+    engine::Ref<RandomEnemy> randomEnemyScript;
     engine::Ref<engine::Animator> animator;
     // Layer 0's state, as the last decision pass that acted found it.
     engine::AnimatorStateInfo anim;

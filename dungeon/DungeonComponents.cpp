@@ -1,11 +1,26 @@
 #include "dungeon/DungeonComponents.h"
 
+#include "dungeon/Bat.h"
+#include "dungeon/Chest.h"
+#include "dungeon/ChestModel.h"
 #include "dungeon/Door.h"
+#include "dungeon/EnemyPool.h"
+#include "dungeon/FirstEnemyEnable.h"
 #include "dungeon/GamePlayManager.h"
+#include "dungeon/Gold.h"
+#include "dungeon/GoldLabel.h"
+#include "dungeon/HiddenObject.h"
+#include "dungeon/InstObject.h"
+#include "dungeon/LevelField.h"
+#include "dungeon/RandomEnemy.h"
+#include "dungeon/SetEnemyRoom.h"
+#include "dungeon/Srystall.h"
 #include "dungeon/StopEnemy.h"
 #include "dungeon/Teleporter.h"
+#include "dungeon/enemyTimer.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/PrefabRef.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -54,4 +69,63 @@ void registerDungeonComponents(engine::ComponentRegistry& registry) {
     // A stop zone on a trigger volume: signals when a collider enters and leaves it.
     registry.add<StopEnemy>("StopEnemy")
         .field<&StopEnemy::isEnableTrigger>("Authored with the zone; nothing reads it.");
+
+    // Rooms and what fills them.
+    registry.add<SetEnemyRoom>("SetEnemyRoom")
+        .field<&SetEnemyRoom::thisLevel>(
+            "The room's descriptor {\"levelType\", \"currentLevel\", \"isSweep\"}: commonLevel, "
+            "bossLevel, demonLevel or arena; its difficulty; true for a room that starts cleared. "
+            "Children: 0 the enemy places, 1 the crystal places, 2 the chest places.");
+    registry.add<RandomEnemy>("RandomEnemy")
+        .field<&RandomEnemy::pentagram>("Path of the summoning effect played where an enemy "
+                                        "appears.")
+        .field<&RandomEnemy::enemys>(
+            "Paths of the eleven enemies by slot: 0 skeleton, 1 archer, 2-4 monsters, 5 lich, 6-9 "
+            "the bosses of quests 1-4, 10 demon.")
+        .field<&RandomEnemy::firstEnable>("Cleared by FirstEnemyEnable; nothing reads it.");
+    registry.add<FirstEnemyEnable>("FirstEnemyEnable");
+    registry.add<EnemyPool>("EnemyPool");
+    registry.add<InstObject>("InstObject")
+        .field<&InstObject::thisObject>("Prefab copied into the pool (\"Models/Crystal\").")
+        .field<&InstObject::number>("Copies made when the pool is created.")
+        .field<&InstObject::isItem>("The pool moves to each ordinary room's places.")
+        .field<&InstObject::crystall>("A crystal pool; false for a chest pool.");
+    // A crystal of the crystal pool; its trigger volume gives the hero one crystal.
+    registry.add<Srystall>("Srystall");
+    registry.add<enemyTimer>("enemyTimer")
+        .field<&enemyTimer::enemytimer>("Seconds already counted when the hero first arrives.")
+        .field<&enemyTimer::enemyOBJ>("Path of the object switched off every 180 s.")
+        .field<&enemyTimer::door>("Path of an object; nothing uses it.");
+    // A chest the hero kicks open: pays gold, releases a bat or offers a bonus.
+    registry.add<Chest>("Chest")
+        .field<&Chest::firstLevel>("Closes on every call to close the room's chests, whatever "
+                                   "it passes.")
+        .field<&Chest::spark>("Path of the glow of a dropped chest.")
+        .field<&Chest::chestType>(
+            "ChestWood (a room chest), ChestSteampunk (dropped, gold x5) or ChestSkull (dropped, "
+            "gold x10); picks the model among children 0-2.")
+        .field<&Chest::goldParticle>("Path of the coin burst.")
+        .field<&Chest::bat>("Path of the bat a wooden chest may release.")
+        .field<&Chest::smoke>("Path of the smoke of a dropped chest that vanishes.");
+
+    // One of a chest's models: passes its animation's CheckBonus to the chest, swings the lid.
+    registry.add<ChestModel>("ChestModel")
+        .field<&ChestModel::lid>("Path of the lid; it turns about its own x axis.")
+        .field<&ChestModel::openAngle>("The lid's angle when open, in degrees (-100).")
+        .field<&ChestModel::swingSpeed>("How fast the lid swings, in degrees per second (400).");
+
+    // Loose gold: pays the hero each time he walks into it.
+    registry.add<Gold>("Gold").field<&Gold::goldLable>(
+        "Prefab of the floating label shown at each pickup (\"Dungeon/GoldLabel\").");
+
+    // The floating label of a gold pickup, on a text widget.
+    registry.add<GoldLabel>("GoldLabel")
+        .field<&GoldLabel::lifetime>("Seconds the label stays (1.2).")
+        .field<&GoldLabel::rise>("Canvas units per second it drifts upwards (60).");
+
+    // The bat of a wooden chest: flies up for three seconds and switches off.
+    registry.add<Bat>("Bat");
+
+    // Switches off the mesh renderers of its children on the first frame.
+    registry.add<HiddenObject>("HiddenObject");
 }

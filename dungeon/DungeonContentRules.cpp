@@ -1,6 +1,10 @@
 #include "dungeon/DungeonContentRules.h"
 
+#include "dungeon/Chest.h"
+#include "dungeon/ChestModel.h"
 #include "dungeon/GamePlayManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -44,9 +48,45 @@ void secretRoomGate(engine::World& world, engine::ContentReport& report) {
     report.add(kGameScene, "has no object tagged \"ondrak\": the secret room cannot be reached");
 }
 
+// A chest finds its three models and its heap of coins by child position, plays "open",
+// "close" and "Shake" on the model of its type, and hears its reward moment through that model.
+void chestLayout(engine::World& world, engine::ContentReport& report) {
+    constexpr std::size_t kModels = 3;
+    constexpr std::size_t kGoldPlane = 6;
+    for (Chest* chest : world.findComponents<Chest>(true)) {
+        const engine::GameObject& object = chest->gameObject();
+        const std::string where = engine::pathOf(object);
+        if (object.childCount() <= kGoldPlane) {
+            report.add(where, "has " + std::to_string(object.childCount()) +
+                                  " children; a chest has its models at 0-2 and its coins at 6");
+            continue;
+        }
+        for (std::size_t i = 0; i < kModels; ++i) {
+            const engine::GameObject& model = *object.child(i);
+            const engine::Animator* animator = model.getComponent<engine::Animator>();
+            const engine::AnimatorController* controller =
+                animator ? animator->controllerData() : nullptr;
+            if (!controller) {
+                report.add(engine::pathOf(model), "a chest model needs an animation controller");
+                continue;
+            }
+            for (const char* state : {"open", "close", "Shake"})
+                if (controller->findState(state) < 0)
+                    report.add(engine::pathOf(model),
+                               std::string("its controller has no state \"") + state + "\"");
+            if (!model.getComponent<ChestModel>())
+                report.add(engine::pathOf(model),
+                           "has no ChestModel to pass the opening's CheckBonus to the chest");
+        }
+        if (chest->chestType == Chest::ChestType::ChestWood && !chest->bat)
+            report.add(where + "/Chest", "bat is not set: a wooden chest's bad draw releases it");
+    }
+}
+
 } // namespace
 
 void addDungeonContentRules(std::vector<engine::SceneRule>& rules) {
     rules.push_back({kGameScene, "dungeon state and NPC", dungeonState});
     rules.push_back({kGameScene, "secret room gate", secretRoomGate});
+    rules.push_back({kGameScene, "chest layout", chestLayout});
 }

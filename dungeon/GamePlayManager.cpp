@@ -1,11 +1,14 @@
 #include "dungeon/GamePlayManager.h"
 
+#include "combat/Int32.h"
 #include "combat/PlayerManager.h"
 #include "dialogue/LocalizationManager.h"
 #include "dungeon/EnemyEvent.h"
+#include "dungeon/EnemyTables.h"
 #include "dungeon/SetEnemyRoom.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -132,6 +135,18 @@ void GamePlayManager::SetBossSlider(bool on, int i) {
     startRoutine(UpdateValue(target));
 }
 
+// ---- arena waves ----------------------------------------------------------------------------
+
+void GamePlayManager::Arenalevel() {
+    leftEnemiesArena = 0;
+    waveOfArena = int32::add(waveOfArena, 1);
+    const std::int32_t w = waveOfArena;
+    checkAreneEnemys = 0;
+    // 25 to 29 enemies in the first wave, two more in each after it.
+    enemysOfWave = int32::add(engine::Random::rangeInclusive(25, 29), int32::mul(2, w));
+    level.enemyType = enemytable::ForWave(w);
+}
+
 // ---- Teleporters and the arena waves ----
 
 namespace {
@@ -189,6 +204,7 @@ void GamePlayManager::ContinueArena() {
     if (StartGame* opening = startGame.get())
         if (engine::GameObject* control = opening->pauseObject.get()) control->setActive(true);
     if (engine::GameObject* panel = arenaInfo.get()) panel->setActive(false);
+    Arenalevel();
     EnemyEvent::EnemyEventSystem(kEnemiesEnter);
     SetBossSlider(true, kArenaIcon);
 }

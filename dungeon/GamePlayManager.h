@@ -111,6 +111,10 @@ public:
     // Shows the slider with icon `i` and fills it, or (on false) hides it and empties it.
     void SetBossSlider(bool on, int i);
 
+    // Arena waves. Starts the next wave: its kills and placements start from 0, its size grows
+    // by two per wave, and its enemy table is the wave's.
+    static void Arenalevel();
+
     // Teleporters and the arena waves.
     // The hero's start point, where leaving the arena puts him.
     static constexpr engine::Vec3 kStartPoint{2, 0, 10};

@@ -6,6 +6,7 @@
 #include "platform/input/TouchPad.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -21,6 +22,7 @@
 #include "shell/PauseFlag.h"
 #include "shell/PlayerResurection.h"
 #include "shell/StartGame.h"
+#include "shell/Traning.h"
 
 void registerShellComponents(engine::ComponentRegistry& registry) {
     registry.add<First>("First")
@@ -31,6 +33,17 @@ void registerShellComponents(engine::ComponentRegistry& registry) {
     registry.add<StartGame>("StartGame")
         .field<&StartGame::gameController>("Path of the object with the game controller.")
         .field<&StartGame::pauseObject>("Path of the pause control, hidden for the first 2 s.");
+    registry.add<Traning>("Traning")
+        .field<&Traning::leftStick>("Path of the movement stick's image, tinted while highlighted.")
+        .field<&Traning::rightStick>("Path of the camera stick's image, tinted while highlighted.")
+        .field<&Traning::leftImage>("Path of the movement stick's hint, shown while highlighted.")
+        .field<&Traning::rightImage>("Path of the camera stick's hint, shown while highlighted.")
+        .field<&Traning::bonusObject>(
+            "Path of the welcome panel; its fourth child carries the welcome text.")
+        .field<&Traning::adButton>("Path of the control that offers the larger bonus.")
+        .field<&Traning::gameController>("Path of the object with the game controller.")
+        .field<&Traning::pauseObject>("Path of the pause control, hidden during the welcome.")
+        .field<&Traning::greetOnStart>("Starts the welcome with the sticks on the first frame.");
     registry.add<GameController>("GameController")
         .field<&GameController::playerResurection>(
             "Path of the hero (its PlayerResurection), brought back by the end panel.");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <stb_truetype.h>
 
@@ -47,38 +48,73 @@ std::shared_ptr<Font>& standardSlot() {
 }
 } // namespace
 
+namespace {
+std::shared_ptr<Font> firstLoadable(std::initializer_list<const char*> candidates) {
+    for (const char* c : candidates)
+        if (std::filesystem::exists(c))
+            if (auto font = Font::load(c)) return font;
+    return nullptr;
+}
+} // namespace
+
 std::shared_ptr<Font> Font::standard() {
     auto& slot = standardSlot();
     if (slot) return slot;
-    const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                "/usr/share/fonts/TTF/DejaVuSans.ttf",
-                                "/usr/local/share/fonts/DejaVuSans.ttf"};
-    for (const char* c : candidates)
-        if (std::filesystem::exists(c)) {
-            slot = load(c);
-            if (slot) return slot;
-        }
-    Log::error("no font found: install the fonts-dejavu-core package");
-    return nullptr;
+    slot = firstLoadable({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                          "/usr/share/fonts/TTF/DejaVuSans.ttf",
+                          "/usr/local/share/fonts/DejaVuSans.ttf"});
+    if (!slot) {
+        Log::error("no font found: install the fonts-dejavu-core package");
+        return nullptr;
+    }
+    // The Korean dialogue: Hangul syllables and jamo.
+    if (auto hangul = firstLoadable({"/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
+                                     "/usr/share/fonts/nanum/NanumGothic.ttf",
+                                     "/usr/share/fonts/TTF/NanumGothic.ttf"}))
+        slot->addFallback(std::move(hangul));
+    else
+        Log::warning("no Korean font found: install the fonts-nanum package; Korean texts show "
+                     "missing glyphs");
+    return slot;
 }
 
 void Font::resetStandard() {
     standardSlot().reset();
 }
 
-bool Font::hasGlyph(char32_t cp) const {
+void Font::addFallback(std::shared_ptr<Font> fallback) {
+    if (fallback && fallback.get() != this) fallbacks_.push_back(std::move(fallback));
+}
+
+bool Font::ownGlyph(char32_t cp) const {
     return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp)) != 0;
 }
 
+const Font& Font::faceFor(char32_t cp) const {
+    if (ownGlyph(cp)) return *this;
+    for (const auto& f : fallbacks_)
+        if (f->hasGlyph(cp)) return f->faceFor(cp);
+    return *this;
+}
+
+bool Font::hasGlyph(char32_t cp) const {
+    return &faceFor(cp) != this || ownGlyph(cp);
+}
+
 float Font::advance(char32_t cp, float size) const {
+    const Font& face = faceFor(cp);
     int adv = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &adv, &lsb);
-    return adv * impl_->scale(size);
+    stbtt_GetCodepointHMetrics(&face.impl_->info, static_cast<int>(cp), &adv, &lsb);
+    return adv * face.impl_->scale(size);
 }
 
 float Font::kerning(char32_t a, char32_t b, float size) const {
-    return stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b)) *
-           impl_->scale(size);
+    // Pairs across two faces have no kerning.
+    const Font& face = faceFor(a);
+    if (&faceFor(b) != &face) return 0;
+    return stbtt_GetCodepointKernAdvance(&face.impl_->info, static_cast<int>(a),
+                                         static_cast<int>(b)) *
+           face.impl_->scale(size);
 }
 
 float Font::ascent(float size) const {
@@ -101,6 +137,7 @@ float Font::measure(std::u32string_view text, float size) const {
 }
 
 GlyphBitmap Font::rasterize(char32_t cp, float size) const {
+    if (const Font& face = faceFor(cp); &face != this) return face.rasterize(cp, size);
     GlyphBitmap g;
     g.advance = advance(cp, size);
     float s = impl_->scale(size);

@@ -2,6 +2,11 @@
 // A TrueType font face: metrics for layout (best-fit text needs them) and glyph bitmaps for the
 // renderer's atlas. Sizes are pixels per em, the way font sizes are usually meant. Text is laid
 // out glyph by glyph, left to right: the Arabic texts are stored already shaped, in visual order.
+//
+// A face may have fallback faces: a character the face itself lacks is measured and drawn from
+// the first fallback that has it, so one label can mix scripts no single font covers (the game's
+// font has no Hangul). Line metrics are always the primary face's, so a fallback glyph sits on the
+// same baseline as its neighbours.
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +29,8 @@ public:
     // Loads a face from a file; empty with a logged reason when it cannot.
     static std::shared_ptr<Font> load(const std::string& path);
     // The game's font: the system's DejaVu Sans, which covers Latin, Cyrillic and the Arabic
-    // presentation forms. Loaded once.
+    // presentation forms, with Nanum Gothic (Debian's fonts-nanum) behind it for Hangul. Loaded
+    // once. Without the Korean face the game still runs; Korean then draws as missing glyphs.
     static std::shared_ptr<Font> standard();
     static void resetStandard();
 
@@ -32,6 +38,11 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    // Adds a face consulted, after the ones added before it, for characters this one lacks.
+    void addFallback(std::shared_ptr<Font> fallback);
+    const std::vector<std::shared_ptr<Font>>& fallbacks() const { return fallbacks_; }
+
+    // True when this face or one of its fallbacks has the character.
     bool hasGlyph(char32_t codepoint) const;
     float advance(char32_t codepoint, float pixelSize) const;
     float kerning(char32_t left, char32_t right, float pixelSize) const;
@@ -45,9 +56,15 @@ public:
 
 private:
     Font() = default;
+    // The face a character is drawn from: this one when it has the glyph, else the first fallback
+    // that does, else this one (its missing-glyph box).
+    const Font& faceFor(char32_t codepoint) const;
+    bool ownGlyph(char32_t codepoint) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string path_;
+    std::vector<std::shared_ptr<Font>> fallbacks_;
 };
 
 } // namespace engine

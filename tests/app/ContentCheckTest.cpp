@@ -120,6 +120,19 @@ TEST(ContentCheck, ALayoutTheCodeCannotFindIsReportedInASceneThatStarts) {
              replaceIn(root / "Scenes/GameScene.json", "\"tag\": \"ondrak\"",
                        "\"tag\": \"Untagged\"");
          }},
+        // A room chest loses its bat: a bad draw would release nothing.
+        {"bat is not set",
+         [](const fs::path& root) {
+             replaceIn(root / "Prefabs/Dungeon/Chest.json", "\"bat\": \"Bat\"", "\"bat\": null");
+         }},
+        // A chest model plays a state its controller does not have.
+        {"its controller has no state \"Shake\"",
+         [](const fs::path& root) {
+             const fs::path controller = root / "Animations/Chest.json";
+             replaceIn(controller, "{\"name\": \"Shake\", \"length\": 0.4}",
+                       "{\"name\": \"Wobble\", \"length\": 0.4}");
+             replaceIn(controller, "\"from\": \"Shake\"", "\"from\": \"Wobble\"");
+         }},
         // The menu loses its settings page.
         {"has 5 pages; the menu switches 6",
          [](const fs::path& root) {

@@ -1,5 +1,6 @@
-// The reward offers in the real game scene: the offer panel is placed, hidden until an offer is
-// made, and its controls are bound to the offer manager, so a player can accept or close it.
+// The reward offers and the welcome in the real game scene: the offer panel is placed, hidden
+// until an offer is made, and its controls are bound to the offer manager, so a player can accept
+// or close it; a new hero is greeted with the welcome panel once, and its take control pays.
 
 #include "app/GameApp.h"
 #include "hero/HeroInformation.h"
@@ -66,4 +67,31 @@ TEST(ServicesScene, TheOfferPanelsControlsAcceptAndCloseTheOffer) {
     EXPECT_TRUE(menu->activeSelf());
     EXPECT_TRUE(menu->findChild("Window/InfoPanel")->child(4)->activeSelf());
     EXPECT_EQ(world.time().timeScale, 0);
+}
+
+TEST(ServicesScene, ANewHeroIsWelcomedOnceAndTheTakeControlPaysTheBonus) {
+    testsupport::TempDir data{"services-welcome"};
+    {
+        app::GameApp game(headless(data, 150), DUNGEON_CONTENT_DIR);
+        ASSERT_EQ(game.run(), 0);
+        engine::GameObject* panel = game.world().find("Welcome/BonusPanel");
+        ASSERT_NE(panel, nullptr) << "the welcome panel is shown after the 2 s of the sticks";
+        engine::GameObject* label = panel->child(3);
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->getComponent<engine::Text>()->text.empty());
+        EXPECT_FALSE(panel->findChild("Double")->activeSelf());
+        engine::Button* take = buttonAt(*panel, "Take");
+        ASSERT_NE(take, nullptr);
+        const std::int32_t gold = HeroInformation::player->gold;
+        take->click();
+        EXPECT_EQ(HeroInformation::player->gold, gold + 1000);
+        EXPECT_FALSE(panel->activeSelf());
+        EXPECT_FALSE(HeroInformation::player->settings.firstStart);
+    }
+    // The hero was saved with the welcome behind him: the next launch does not greet again.
+    app::GameApp again(headless(data, 150), DUNGEON_CONTENT_DIR);
+    ASSERT_EQ(again.run(), 0);
+    engine::GameObject* panel = again.world().findIncludingInactive("BonusPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeInHierarchy());
 }

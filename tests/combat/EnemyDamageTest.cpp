@@ -75,6 +75,8 @@ TEST(KillBookkeeping, ByLevelType) {
     constexpr drop::KillOutcome none{};
     constexpr drop::KillOutcome bossTeleporter{0, false};
     constexpr drop::KillOutcome waveEnds{-1, true};
+    // The dead enemy's place brings another.
+    constexpr drop::KillOutcome replaced{-1, false, true};
     struct Case {
         const char* what;
         Level::LevelType type;
@@ -94,8 +96,8 @@ TEST(KillBookkeeping, ByLevelType) {
          true, 0, 0, bossTeleporter},
         {"boss room, five quests: nine kills do not", LT::bossLevel, 5, 10, 9, 1, false, 0, 0,
          none},
-        {"demon room: no door count", LT::demonLevel, 0, 10, 3, 10, false, 0, 0, none},
-        {"arena: wave kills counted", LT::arena, 0, 10, 3, 10, false, 3, 25, none},
+        {"demon room: no door count", LT::demonLevel, 0, 10, 3, 10, false, 0, 0, replaced},
+        {"arena: wave kills counted", LT::arena, 0, 10, 3, 10, false, 3, 25, replaced},
         {"arena: the kill that completes the wave ends it", LT::arena, 0, 10, 25, 10, false, 25, 25,
          waveEnds},
         {"arena: a kill left over after the end does not end it again", LT::arena, 0, 10, 26, 10,
@@ -292,6 +294,50 @@ TEST_F(EnemyDamageTest, FailedDropPaysScoreOnly) {
     EXPECT_FALSE(banks->generalEffects[0]->isPlaying());
 }
 
+TEST_F(EnemyDamageTest, MonstersAndLichesDropTheGroupsFirstChestAtTheirFeetExceptInTheArena) {
+    struct Case {
+        const char* what;
+        EnemyScript::EnemyType kind;
+        Level::LevelType room;
+        bool drops;
+    };
+    using Kind = EnemyScript::EnemyType;
+    using Room = Level::LevelType;
+    const Case cases[] = {
+        {"monster", Kind::monster, Room::commonLevel, true},
+        {"lich", Kind::lich, Room::commonLevel, true},
+        {"skeleton", Kind::skelet, Room::commonLevel, false},
+        {"archer", Kind::archer, Room::commonLevel, false},
+        {"monster in the arena", Kind::monster, Room::arena, false},
+    };
+    auto& monsterChest = world.createObject("Steampunk");
+    auto& bossChest = world.createObject("Skull");
+    banks->chestBoss = {&monsterChest, &bossChest};
+    const engine::Vec3 feet{3, 0, -2};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        monsterChest.setActive(false);
+        bossChest.setActive(false);
+        monsterChest.transform().setPosition({0, 0, 0});
+        enemy->gameObject().setActive(true);
+        enemy->alive = true;
+        enemy->enemyType = c.kind;
+        enemy->enemy->helth->value = 1;
+        enemy->transform().setPosition(feet);
+        GamePlayManager::level.levelType = c.room;
+        script({100});
+        wounds->Damage(blow(5));
+        run(0.2f);
+        EXPECT_FALSE(monsterChest.activeSelf()) << "the chest comes with the skull and bones";
+        run(0.1f);
+        EXPECT_EQ(monsterChest.activeSelf(), c.drops);
+        if (c.drops) {
+            EXPECT_NEAR((monsterChest.transform().position() - feet).length(), 0, 1e-5f);
+        }
+        EXPECT_FALSE(bossChest.activeSelf());
+    }
+}
+
 // Bosses and demons on a scene with the dungeon manager and its progress slider. The boss stands
 // at sibling position 6 of its group, behind six other enemies' places.
 class BossDeathTest : public ::testing::Test {
@@ -449,6 +495,23 @@ TEST_F(BossDeathTest, BossElsewherePlaysNoTuneAndKeepsTheBarButExplodes) {
     EXPECT_FALSE(teleporterOn(0));
     EXPECT_TRUE(banks->bossExpl[0]->isPlaying());
     EXPECT_EQ(GamePlayManager::leftEnemiesForDoor, 9);
+}
+
+TEST_F(BossDeathTest, ABossDropsTheGroupsSecondChestWhenItExplodes) {
+    make(EnemyScript::EnemyType::boss, Level::LevelType::bossLevel, 3);
+    auto& monsterChest = world.createObject("Steampunk");
+    auto& bossChest = world.createObject("Skull");
+    monsterChest.setActive(false);
+    bossChest.setActive(false);
+    banks->chestBoss = {&monsterChest, &bossChest};
+    enemy->transform().setPosition({4, 0, 6});
+    kill();
+    run(3.9f);
+    EXPECT_FALSE(bossChest.activeSelf());
+    run(0.2f);
+    EXPECT_TRUE(bossChest.activeSelf());
+    EXPECT_NEAR((bossChest.transform().position() - engine::Vec3{4, 0, 6}).length(), 0, 1e-5f);
+    EXPECT_FALSE(monsterChest.activeSelf());
 }
 
 TEST_F(BossDeathTest, DemonSweepsItsLevelAndExplodesLast) {

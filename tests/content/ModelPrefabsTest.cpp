@@ -1,14 +1,18 @@
 // The models in content/Prefabs/Models: each one builds, carries the parts the game moves by
 // name, and stands at the height its kind should have.
 
+#include "dungeon/DungeonComponents.h"
+#include "platform/anim/AnimComponents.h"
 #include "platform/core/World.h"
 #include "platform/fx/FxComponents.h"
 #include "platform/fx/FxSystem.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/PrefabLibrary.h"
+#include "platform/ui/UiComponents.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -29,6 +33,11 @@ struct ModelWorld {
         Resources::setRoot(DUNGEON_CONTENT_DIR);
         registerRenderComponents(registry);
         registerFxComponents(registry);
+        // The chest, the gold and the bat carry their game components and what those need.
+        registerAnimComponents(registry);
+        registerPhysicsComponents(registry);
+        registerUiComponents(registry);
+        registerDungeonComponents(registry);
         world.addSystem<FxSystem>();
         prefabs = &world.addSystem<PrefabLibrary>(world, registry);
     }

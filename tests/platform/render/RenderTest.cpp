@@ -234,6 +234,40 @@ TEST_F(RenderTest, RussianAndArabicLabelsProduceGlyphPixels) {
     EXPECT_GE(renderer_->stats().glyphs, 10);
 }
 
+TEST_F(RenderTest, AKoreanLineDrawsItsOwnGlyphsRatherThanMissingGlyphBoxes) {
+    GameObject& c = canvas();
+    // The same line in Hangul, and the same number of characters no font has (boxes).
+    const char* lines[] = {"안녕하세요", "\U0010FFFD\U0010FFFD\U0010FFFD\U0010FFFD\U0010FFFD"};
+    float y = 150;
+    for (const char* line : lines) {
+        auto& t = widget(c, {10, y, 300, 60}).addComponent<Text>();
+        t.text = line;
+        t.fontSize = 32;
+        t.color = {1, 1, 1, 1};
+        y -= 110;
+    }
+    auto px = draw();
+    // Each glyph of the Korean line, in its own column, against the boxes of the other line.
+    std::vector<std::vector<bool>> cells;
+    auto cell = [&](int x0, int y0) {
+        std::vector<bool> lit;
+        for (int yy = y0; yy < y0 + 60; ++yy)
+            for (int xx = x0; xx < x0 + 32; ++xx) {
+                Pixel p = at(px, xx, yy);
+                lit.push_back(p.r + p.g + p.b > 200);
+            }
+        return lit;
+    };
+    const int korean = countBright(px, 10, h - 210, 310, h - 150);
+    const int boxes = countBright(px, 10, h - 100, 310, h - 40);
+    EXPECT_GT(korean, 250);
+    EXPECT_GT(boxes, 0) << "the reference line draws its boxes";
+    EXPECT_NE(korean, boxes);
+    // Boxes repeat one picture; Hangul syllables differ from one another.
+    const auto first = cell(10, h - 210), second = cell(42, h - 210);
+    EXPECT_NE(first, second);
+}
+
 TEST_F(RenderTest, RightAlignedLabelEndsAtItsRectOnAScaledCanvas) {
     // A canvas drawn at three quarters of its reference size: 10-unit text is 7.5 pixels, which
     // the glyphs are rasterised at 8 for; the line must still end where the layout put it.

@@ -18,13 +18,39 @@ TEST(UiText, Utf8DecodesCyrillicArabicFormsAndReplacesBrokenBytes) {
 TEST(UiText, StandardFontCoversTheGamesScripts) {
     auto font = Font::standard();
     ASSERT_TRUE(font) << "fonts-dejavu-core missing";
-    for (char32_t cp : {U'A', U'Ж', U'я', U'\uFE8D', U'\uFEFB'})
+    for (char32_t cp : {U'A', U'Ж', U'я', U'\uFE8D', U'\uFEFB', U'한', U'힣', U'\u3131'})
         EXPECT_TRUE(font->hasGlyph(cp)) << static_cast<unsigned>(cp);
     auto glyph = font->rasterize(U'Ж', 32);
     EXPECT_GT(glyph.width, 0);
     EXPECT_GT(*std::max_element(glyph.coverage.begin(), glyph.coverage.end()), 200);
     EXPECT_NEAR(font->measure(U"WW", 20),
                 2 * font->advance(U'W', 20) + font->kerning(U'W', U'W', 20), 1e-3);
+}
+
+TEST(UiText, HangulComesFromTheFallbackFaceAndLatinStaysWithTheGamesFont) {
+    auto font = Font::standard();
+    ASSERT_TRUE(font);
+    ASSERT_FALSE(font->fallbacks().empty()) << "fonts-nanum missing";
+    const Font& korean = *font->fallbacks().front();
+    // What a face lacks draws as its missing-glyph box; the same box for every such character.
+    const char32_t nowhere = U'\U0010FFFD';
+    ASSERT_FALSE(font->hasGlyph(nowhere));
+    const auto box = font->rasterize(nowhere, 32);
+    for (char32_t cp : {U'가', U'한', U'힣'}) {
+        const auto glyph = font->rasterize(cp, 32);
+        const auto own = korean.rasterize(cp, 32);
+        EXPECT_EQ(glyph.coverage, own.coverage) << static_cast<unsigned>(cp);
+        EXPECT_NE(glyph.coverage, box.coverage) << static_cast<unsigned>(cp);
+        EXPECT_FLOAT_EQ(font->advance(cp, 32), korean.advance(cp, 32));
+    }
+    EXPECT_NE(font->rasterize(U'가', 32).coverage, font->rasterize(U'힣', 32).coverage);
+    EXPECT_EQ(font->rasterize(U'A', 32).coverage,
+              Font::load(font->path())->rasterize(U'A', 32).coverage);
+    // The line keeps the primary face's metrics, and no kerning reaches across the two faces.
+    EXPECT_FLOAT_EQ(font->lineHeight(20), Font::load(font->path())->lineHeight(20));
+    EXPECT_EQ(font->kerning(U'A', U'한', 20), 0.0f);
+    EXPECT_NEAR(font->measure(U"A한", 20), font->advance(U'A', 20) + korean.advance(U'한', 20),
+                1e-3);
 }
 
 TEST(UiText, BestFitPicksTheLargestSizeThatFits) {
