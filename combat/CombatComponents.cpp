@@ -18,6 +18,7 @@
 #include "platform/fx/ParticleEffect.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 
 void registerCombatComponents(engine::ComponentRegistry& registry) {
@@ -28,7 +29,10 @@ void registerCombatComponents(engine::ComponentRegistry& registry) {
         .field<&MainInput::joystick>("Path of the on-screen stick.")
         .field<&MainInput::speedRotation>(
             "Largest turn per physics step, in radians; the stored settings replace it when the "
-            "game scene loads.");
+            "game scene loads.")
+        .field<&MainInput::skillButtons>(
+            "Paths of the five skill buttons, pressed by the input buttons \"Skill1\" to "
+            "\"Skill5\" (keys 1-5).");
     // The hero's hub on "player".
     registry.add<PlayerManager>("PlayerManager")
         .field<&PlayerManager::sliderHelth>("Path of the hero's health bar; runs 0 to 1.")

@@ -11,10 +11,13 @@
 #include "platform/physics/CharacterBody.h"
 #include "platform/social/SocialConfig.h"
 #include "platform/social/SocialService.h"
+#include "platform/ui/Button.h"
 #include "shell/GameController.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 MainInput::MainInput() {
     onMessage("Chest", &MainInput::Chest);
@@ -95,6 +98,19 @@ void MainInput::update() {
     if (a) a->setBool("attack1", attack);
     // Only a wooden chest may be kicked open while the room still holds enemies.
     if (attack && isChest && (isWoodChest || GamePlayManager::level.isSweep) && a) a->play("foot");
+    pressSkillKeys();
+}
+
+void MainInput::pressSkillKeys() const {
+    static constexpr std::string_view kKeys[] = {"Skill1", "Skill2", "Skill3", "Skill4", "Skill5"};
+    const engine::Input& in = engine::Input::current();
+    const std::size_t count = std::min(skillButtons.size(), std::size(kKeys));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!in.buttonDown(kKeys[i])) continue;
+        engine::Button* button = skillButtons[i].get();
+        // A button the player cannot see (the HUD hidden behind the menu) cannot be pressed.
+        if (button && button->isActiveAndEnabled()) button->click();
+    }
 }
 
 void MainInput::onApplicationPause(bool /*paused*/) {

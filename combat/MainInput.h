@@ -1,6 +1,7 @@
 #pragma once
 // The hero's input on "player": the on-screen stick (or the touch-pad layer's axes) turns him,
-// the attack button swings the sword, and a held attack at a closed chest kicks it. This holds
+// the attack button swings the sword, a held attack at a closed chest kicks it, and the skill
+// keys press the skill buttons. This holds
 // what the settings panel and the chests reach: the turning speed and the chest at hand.
 
 #include "platform/core/Component.h"
@@ -9,9 +10,11 @@
 #include "platform/core/Ref.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 class Animator;
+class Button;
 class CharacterBody;
 class OnScreenJoystick;
 } // namespace engine
@@ -43,6 +46,9 @@ public:
     float speedRotation = 0;
     // The chest at hand is a wooden one.
     bool isWoodChest = false;
+    // Authored: the five skill buttons in the order of the input buttons "Skill1" to "Skill5".
+    // A key or pad press clicks the button, so it casts exactly as a touch on it does.
+    std::vector<engine::Ref<engine::Button>> skillButtons;
 
     MainInput();
     void onCreate() override;
@@ -66,4 +72,5 @@ public:
 private:
     engine::Animator* animator() const;
     void turn();
+    void pressSkillKeys() const;
 };

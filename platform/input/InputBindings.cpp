@@ -60,6 +60,11 @@ std::vector<InputButton> defaultInputButtons() {
         {"UiDown", {B::of(KeyCode::down), B::of(GamepadButton::dpadDown)}},
         {"UiLeft", {B::of(KeyCode::left), B::of(GamepadButton::dpadLeft)}},
         {"UiRight", {B::of(KeyCode::right), B::of(GamepadButton::dpadRight)}},
+        {"Skill1", {B::of(KeyCode::digit1), B::of(GamepadButton::west)}},
+        {"Skill2", {B::of(KeyCode::digit2), B::of(GamepadButton::north)}},
+        {"Skill3", {B::of(KeyCode::digit3), B::of(GamepadButton::east)}},
+        {"Skill4", {B::of(KeyCode::digit4), B::of(GamepadButton::leftShoulder)}},
+        {"Skill5", {B::of(KeyCode::digit5), B::of(GamepadButton::rightShoulder)}},
     };
 }
 

@@ -9,6 +9,8 @@
 //   "Submit"      Enter, gamepad south;  "Cancel" Escape, gamepad east (B)
 //   "Menu"        Escape, gamepad start
 //   "UiUp", "UiDown", "UiLeft", "UiRight"   arrows, d-pad (focus moves in a panel)
+//   "Skill1" to "Skill5"  keys 1-5; gamepad west (X), north (Y), east (B), left and right
+//                         shoulders
 
 #include "platform/input/InputEvent.h"
 #include "platform/input/KeyCode.h"
