@@ -4,6 +4,7 @@
 #include "dungeon/Chest.h"
 #include "dungeon/ChestModel.h"
 #include "dungeon/Door.h"
+#include "dungeon/DoorLeaf.h"
 #include "dungeon/EnemyPool.h"
 #include "dungeon/FirstEnemyEnable.h"
 #include "dungeon/GamePlayManager.h"
@@ -52,6 +53,13 @@ void registerDungeonComponents(engine::ComponentRegistry& registry) {
         .field<&Door::isArenaDoor>("The arena's door: it opens whether the room is cleared or not.")
         .field<&Door::indicator>(
             "Path of the object whose 3D text shows \"!\" while the room keeps the door shut.");
+
+    // The leaf of a door model, turned on its hinge as the model's animation opens and closes it.
+    registry.add<DoorLeaf>("DoorLeaf")
+        .field<&DoorLeaf::leaves>(
+            "Paths of the objects that turn with the leaf (its shape, its blocking collider); "
+            "each turns about its own origin, the hinge.")
+        .field<&DoorLeaf::openAngle>("Degrees about y the open leaf stands from the shut one.");
 
     // A teleporter, on its trigger volume: carries the hero on from a cleared room, hurts him in
     // one that is not.

@@ -1,8 +1,12 @@
 #include "services/ServicesComponents.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Text.h"
 #include "services/AdsInfo.h"
 #include "services/AdsManager.h"
+#include "services/GetScore.h"
+#include "services/IniSocial.h"
+#include "services/PlayGames.h"
 #include "shell/GameController.h"
 #include "shell/InfoPanel.h"
 
@@ -19,4 +23,10 @@ void registerServicesComponents(engine::ComponentRegistry& registry) {
         .field<&AdsManager::abilityObject>(
             "Path of the upgrade panel, whose characteristic icons the artifact offer shows.");
     registry.add<AdsInfo>("AdsInfo");
+
+    registry.add<PlayGames>("PlayGames")
+        .field<&PlayGames::playerScore>(
+            "Path of the label whose text is the score AddScoreToLeaderboard reports.");
+    registry.add<GetScore>("GetScore");
+    registry.add<IniSocial>("IniSocial");
 }

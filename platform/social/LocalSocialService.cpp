@@ -228,6 +228,7 @@ SocialScreen* LocalSocialService::screen(Ref<SocialScreen>& slot, const char* na
 
 void LocalSocialService::showLeaderboard() {
     if (SocialScreen* s = screen(leaderboardScreen_, "LeaderboardScreen")) {
+        boardShown_ = 0; // the screen opens on the score board
         fillLeaderboard(*s);
         s->open();
     }
@@ -240,7 +241,14 @@ void LocalSocialService::showAchievements() {
     }
 }
 
-void LocalSocialService::fillLeaderboard(SocialScreen& screen) const {
+void LocalSocialService::showNextBoard() {
+    const std::size_t boards = config_.leaderboards().size();
+    if (boards == 0) return;
+    boardShown_ = (boardShown_ + 1) % boards;
+    if (SocialScreen* s = leaderboardScreen_.get()) fillLeaderboard(*s);
+}
+
+void LocalSocialService::fillLeaderboard(SocialScreen& screen) {
     const SocialScreenTexts& texts = config_.screens;
     screen.setTitle(texts.leaderboards.in(language_));
     screen.setCloseCaption(texts.close.in(language_));
@@ -248,15 +256,21 @@ void LocalSocialService::fillLeaderboard(SocialScreen& screen) const {
                        {0.45f, TextAnchor::middleLeft},
                        {0.25f, TextAnchor::middleRight},
                        {0.2f, TextAnchor::middleRight}});
+    const std::vector<const SocialEntry*> boards = config_.leaderboards();
+    if (boardShown_ >= boards.size()) boardShown_ = 0;
+    // The service is the screen's owner: the screen goes before the service does.
+    screen.setPageButton(boards.size() > 1 ? texts.nextBoard.in(language_) : std::string_view(),
+                         [this] { showNextBoard(); });
     std::vector<SocialScreen::Row> rows;
-    for (const SocialEntry* board : config_.leaderboards()) {
-        rows.push_back({{board->title.in(language_)}, kHeading, true});
+    if (!boards.empty()) {
+        const SocialEntry& board = *boards[boardShown_];
+        rows.push_back({{board.title.in(language_)}, kHeading, true});
         auto entryRow = [&](const ScoreEntry& e) {
             rows.push_back({{std::to_string(e.rank) + ".", e.player, std::to_string(e.score),
                              localDate(e.reportedAt)},
                             e.player == player_ ? kLocalPlayer : Color::white()});
         };
-        const std::vector<ScoreEntry> top = database_->topScores(board->id, kScreenEntries);
+        const std::vector<ScoreEntry> top = database_->topScores(board.id, kScreenEntries);
         bool localShown = false;
         for (const ScoreEntry& e : top) {
             entryRow(e);
@@ -264,7 +278,7 @@ void LocalSocialService::fillLeaderboard(SocialScreen& screen) const {
         }
         // The player always finds their own place, even below the entries listed.
         if (!localShown)
-            if (auto mine = database_->playerScore(board->id, player_)) entryRow(*mine);
+            if (auto mine = database_->playerScore(board.id, player_)) entryRow(*mine);
         if (top.empty()) rows.push_back({{texts.noScores.in(language_)}, kLocked});
     }
     screen.setRows(rows);

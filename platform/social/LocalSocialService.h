@@ -84,8 +84,11 @@ public:
     SocialScreen* leaderboardScreen() const { return leaderboardScreen_.get(); }
     SocialScreen* achievementsScreen() const { return achievementsScreen_.get(); }
 
-    // Entries per leaderboard on the leaderboard screen.
-    static constexpr int kScreenEntries = 5;
+    // Entries of the leaderboard screen: the best ten of one board, with the dates they were
+    // reached; the screen turns from board to board with its page button.
+    static constexpr int kScreenEntries = 10;
+    // The board the leaderboard screen shows, by its place in config().leaderboards().
+    std::size_t leaderboardShown() const { return boardShown_; }
 
 private:
     LocalSocialService(std::unique_ptr<SocialDatabase> database, SocialConfig config,
@@ -94,7 +97,8 @@ private:
     std::int64_t now() const;
     // The screen under `name`, built if needed; the other screen is closed. Null without a world.
     SocialScreen* screen(Ref<SocialScreen>& slot, const char* name);
-    void fillLeaderboard(SocialScreen& screen) const;
+    void fillLeaderboard(SocialScreen& screen);
+    void showNextBoard();
     void fillAchievements(SocialScreen& screen) const;
 
     std::unique_ptr<SocialDatabase> database_;
@@ -111,6 +115,7 @@ private:
     Ref<SocialSystem> system_;
     Ref<SocialScreen> leaderboardScreen_;
     Ref<SocialScreen> achievementsScreen_;
+    std::size_t boardShown_ = 0;
 };
 
 } // namespace engine

@@ -121,7 +121,8 @@ std::optional<SocialConfig> SocialConfig::fromJson(const Json& json, std::string
             {"achievements", &t.achievements},
             {"close", &t.close},
             {"noScores", &t.noScores},
-            {"unlocked", &t.unlocked}};
+            {"unlocked", &t.unlocked},
+            {"nextBoard", &t.nextBoard}};
         for (auto& [key, value] : screens->items()) {
             LocalizedText* target = nullptr;
             for (auto& [name, text] : captions)

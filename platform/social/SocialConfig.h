@@ -8,7 +8,8 @@
 //     "bestScoreLeaderboard": {"id": "org.example.game.bestscore", "titles": [...]},
 //     "achievements": [ {"id": "...", "titles": [...]}, ... ],   // numbered 0, 1, 2, ... in order
 //     "screens": { "leaderboards": [...], "achievements": [...], "close": [...],
-//                  "noScores": [...], "unlocked": [...] }        // optional, each optional
+//                  "noScores": [...], "unlocked": [...],
+//                  "nextBoard": [...] }                          // optional, each optional
 //   }
 //
 // Every "titles" array holds one text per menu language: entry 0 Russian, entry 1 the second
@@ -43,6 +44,8 @@ struct SocialScreenTexts {
     LocalizedText close{{"Закрыть", "Close"}};
     LocalizedText noScores{{"Пока нет результатов", "No scores yet"}};
     LocalizedText unlocked{{"Получено", "Unlocked"}};
+    // The leaderboard screen's button to the next board.
+    LocalizedText nextBoard{{"Следующая таблица", "Next board"}};
 };
 
 struct SocialConfig {

@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -21,6 +22,8 @@ constexpr float kRowsBottom = 104; // above the close button
 constexpr float kRowHeight = 44;   // rows shrink below this only when many must fit
 constexpr float kRowGap = 4;
 constexpr float kCellPadding = 8;
+constexpr Vec2 kButtonSize{240, 56};
+constexpr float kButtonsApart = 140; // centre offset of each button when both are shown
 
 constexpr Color kBackdrop{0, 0, 0, 0.55f};
 constexpr Color kPanel{0.09f, 0.09f, 0.12f, 0.96f};
@@ -56,6 +59,7 @@ Text& label(GameObject& o, int size, TextAnchor alignment, Color color) {
 
 SocialScreen::SocialScreen() {
     onMessage("Close", &SocialScreen::close);
+    onMessage("NextPage", &SocialScreen::nextPage);
 }
 
 SocialScreen& SocialScreen::create(World& world, std::string name) {
@@ -63,6 +67,7 @@ SocialScreen& SocialScreen::create(World& world, std::string name) {
     world.keepAcrossLoads(root);
     auto& canvas = root.addComponent<Canvas>();
     canvas.sortingOrder = kSortingOrder;
+    root.addComponent<FocusScope>();
     auto& screen = root.addComponent<SocialScreen>();
     screen.build();
     return screen;
@@ -90,7 +95,7 @@ void SocialScreen::build() {
     rows_ = rows;
 
     GameObject& close = w.createObject("Close", &panel);
-    place(close, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 28}, {240, 56});
+    place(close, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 28}, kButtonSize);
     close.addComponent<Image>().color = kButton;
     close.addComponent<Button>().onClick.push_back({root, "Close", {}});
     close_ = close;
@@ -98,6 +103,16 @@ void SocialScreen::build() {
     GameObject& caption = w.createObject("Label", &close);
     place(caption, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     closeLabel_ = label(caption, 26, TextAnchor::middleCenter, Color::white());
+
+    GameObject& next = w.createObject("Next", &panel);
+    place(next, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {kButtonsApart, 28}, kButtonSize);
+    next.addComponent<Image>().color = kButton;
+    next.addComponent<Button>().onClick.push_back({root, "NextPage", {}});
+    next_ = next;
+    GameObject& nextCaption = w.createObject("Label", &next);
+    place(nextCaption, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    nextLabel_ = label(nextCaption, 26, TextAnchor::middleCenter, Color::white());
+    next.setActive(false);
 }
 
 void SocialScreen::setTitle(std::string_view title) {
@@ -106,6 +121,20 @@ void SocialScreen::setTitle(std::string_view title) {
 
 void SocialScreen::setCloseCaption(std::string_view caption) {
     if (Text* t = closeLabel_.get()) t->text = std::string(caption);
+}
+
+void SocialScreen::setPageButton(std::string_view caption, std::function<void()> next) {
+    const bool shown = !caption.empty() && next;
+    onNextPage_ = shown ? std::move(next) : std::function<void()>();
+    if (Text* t = nextLabel_.get()) t->text = std::string(caption);
+    if (GameObject* button = next_.get()) button->setActive(shown);
+    if (GameObject* close = close_.get())
+        close->getComponent<RectTransform>()->anchoredPosition = {shown ? -kButtonsApart : 0, 28};
+}
+
+void SocialScreen::nextPage() {
+    // A copy: turning the page may give the screen its next page function.
+    if (std::function<void()> next = onNextPage_) next();
 }
 
 void SocialScreen::setColumns(std::vector<Column> columns) {

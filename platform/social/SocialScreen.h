@@ -10,7 +10,10 @@
 //       Rows          row i is child i: "Row<i>", with one Text child per column, "Cell<j>"
 //       Close         Image, Button (calls "Close" on the screen's object)
 //         Label       Text
+//       Next          Image, Button (calls "NextPage"), shown only when the screen has pages
+//         Label       Text
 //
+// The screen is a FocusScope, so the keyboard and a gamepad reach its buttons as they do a menu's.
 // The screen object is kept across scene loads, like a screen of the service itself would be.
 // Rows are reused when the screen is filled again; rows beyond the ones shown are inactive.
 
@@ -19,6 +22,7 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +53,11 @@ public:
 
     void setTitle(std::string_view title);
     void setCloseCaption(std::string_view caption);
+    // Gives the screen a button that turns to its next page by calling `next`; an empty caption
+    // (or no function) takes the button away.
+    void setPageButton(std::string_view caption, std::function<void()> next);
+    // The page button's press.
+    void nextPage();
     void setColumns(std::vector<Column> columns);
     // Replaces the rows shown, in order.
     void setRows(const std::vector<Row>& rows);
@@ -61,6 +70,7 @@ public:
     // The objects the screen is made of (null once destroyed).
     GameObject* rows() const { return rows_.get(); }
     GameObject* closeButton() const { return close_.get(); }
+    GameObject* pageButton() const { return next_.get(); }
     std::size_t shownRowCount() const { return shownRows_; }
     // The texts of shown row `index`, one per cell shown.
     std::vector<std::string> rowTexts(std::size_t index) const;
@@ -78,6 +88,9 @@ private:
     Ref<GameObject> rows_;
     Ref<GameObject> close_;
     Ref<Text> closeLabel_;
+    Ref<GameObject> next_;
+    Ref<Text> nextLabel_;
+    std::function<void()> onNextPage_;
     std::size_t shownRows_ = 0;
 };
 

@@ -6,9 +6,12 @@
 #include "hero/HeroInformation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/social/SocialConfig.h"
+#include "platform/social/SocialService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/AdsManager.h"
+#include "services/PlayGames.h"
 #include "shell/GameController.h"
 #include "tests/support/TempDir.h"
 
@@ -94,4 +97,43 @@ TEST(ServicesScene, ANewHeroIsWelcomedOnceAndTheTakeControlPaysTheBonus) {
     engine::GameObject* panel = again.world().findIncludingInactive("BonusPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->activeInHierarchy());
+}
+
+TEST(ServicesScene, TheMenusSocialButtonsSignInReportAndOpenTheScreens) {
+    testsupport::TempDir data{"services-social"};
+    app::GameApp game(headless(data, 30), DUNGEON_CONTENT_DIR);
+    ASSERT_EQ(game.run(), 0);
+    engine::World& world = game.world();
+    engine::SocialService& social = engine::SocialService::current();
+    ASSERT_TRUE(social.isSignedIn()) << "PlayGames signs the local user in on its first frame";
+    ASSERT_NE(PlayGames::Instance.get(), nullptr);
+
+    engine::GameObject* menu = world.findIncludingInactive("MenuUi");
+    ASSERT_NE(menu, nullptr);
+    menu->setActive(true);
+    engine::GameObject* buttons = menu->findChild("Social");
+    ASSERT_NE(buttons, nullptr);
+    engine::Button* leaderboard = buttonAt(*buttons, "Leaderboard");
+    engine::Button* post = buttonAt(*buttons, "PostScore");
+    engine::Button* achievements = buttonAt(*buttons, "Achievements");
+    ASSERT_TRUE(leaderboard && post && achievements);
+
+    HeroInformation::player->score = 345;
+    HeroInformation::UpdateInformation();
+    post->click();
+    engine::GameObject* board = world.findIncludingInactive("LeaderboardScreen");
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->activeSelf());
+    const engine::SocialConfig config = engine::SocialConfig::load().value();
+    auto best = social.localBestScore(config.leaderboard.id);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->score, 345);
+
+    achievements->click();
+    engine::GameObject* list = world.findIncludingInactive("AchievementsScreen");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->activeSelf());
+    EXPECT_FALSE(board->activeSelf()) << "one screen closes the other";
+    leaderboard->click();
+    EXPECT_TRUE(board->activeSelf());
 }

@@ -267,4 +267,59 @@ TEST_F(FightLoopTest, TheHerosDeathStopsTheEnemiesWhereTheyStand) {
     EXPECT_EQ(scene->heroAnimator->currentStateName(), "dead");
 }
 
+TEST(FightLoop, SkillKeysCastThroughTheSkillButtons) {
+    // An archer stands just behind the hero. Every striking skill reaches it: the whirl and the
+    // ground blast all round him, the bird and the shock from spheres that start at his side
+    // toward +z; the shield strikes nothing.
+    struct Case {
+        const char* what;
+        engine::InputEvent press;
+        const char* state;
+        bool strikes;
+    };
+    using engine::GamepadButton;
+    using engine::InputEvent;
+    using engine::KeyCode;
+    const Case cases[] = {
+        {"key 1", InputEvent::keyPressed(KeyCode::digit1), "shield", false},
+        {"key 2", InputEvent::keyPressed(KeyCode::digit2), "bird", true},
+        {"key 3", InputEvent::keyPressed(KeyCode::digit3), "whirpool", true},
+        {"key 4", InputEvent::keyPressed(KeyCode::digit4), "ground", true},
+        {"key 5", InputEvent::keyPressed(KeyCode::digit5), "shock", true},
+        {"pad B", InputEvent::gamepadPressed(GamepadButton::east), "whirpool", true},
+        {"pad right shoulder", InputEvent::gamepadPressed(GamepadButton::rightShoulder), "shock",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FightScene scene;
+        ASSERT_EQ(scene.error, "");
+        engine::GameObject& archer = scene.wake("Archer", {0, 0, -1.2f});
+        scene.step();
+        EnemyScript& script = scriptOf(archer);
+        script.enemy->helth->value = 1000;
+        scene.input.feed(c.press);
+        scene.step();
+        EXPECT_EQ(scene.heroAnimator->currentStateName(), c.state);
+        EXPECT_TRUE(HeroInformation::isSkill);
+        scene.run(1.2f);
+        EXPECT_EQ(script.enemy->helth->value < 1000, c.strikes);
+    }
+}
+
+TEST_F(FightLoopTest, ShieldKeyRaisesTheShieldAndTheHiddenButtonsIgnoreTheKeys) {
+    scene->input.feed(engine::InputEvent::keyPressed(engine::KeyCode::digit1));
+    scene->run(0.4f);
+    EXPECT_TRUE(HeroInformation::isShield);
+    scene->input.feed(engine::InputEvent::keyReleased(engine::KeyCode::digit1));
+    scene->run(1.0f);
+    EXPECT_FALSE(HeroInformation::isSkill);
+    // With the controls hidden (the menu is open) a key presses nothing.
+    scene->world.findIncludingInactive("Pause")->setActive(false);
+    scene->input.feed(engine::InputEvent::keyPressed(engine::KeyCode::digit3));
+    scene->step();
+    EXPECT_FALSE(HeroInformation::isSkill);
+    EXPECT_EQ(scene->heroAnimator->currentStateName(), "idle");
+}
+
 } // namespace

@@ -2,7 +2,17 @@
 // is cleared or not, with and without keys, and the room closes its doors.
 
 #include "PassageFixture.h"
+#include "dungeon/DoorLeaf.h"
+#include "dungeon/DungeonComponents.h"
 #include "dungeon/EnemyEvent.h"
+#include "platform/anim/AnimComponents.h"
+#include "platform/physics/CharacterBody.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/PrefabLibrary.h"
+#include "platform/ui/UiComponents.h"
 
 using dungeontest::PassageFixture;
 
@@ -151,6 +161,72 @@ TEST_F(DoorTest, BoundOperationsLeaveTheArenaDoorOpenAndOpenOnlyOnce) {
         d.door->gameObject().sendMessage("CloseOldDoor");
     EXPECT_FALSE(ordinary.door->open);
     EXPECT_TRUE(arena.door->open);
+}
+
+TEST(DoorLeafSwing, FollowsTheModelsStates) {
+    struct Case {
+        const char* state;
+        float normalizedTime;
+        float share;
+    };
+    const Case cases[] = {
+        {"closed", 0.5f, 0}, {"open", 0, 0},          {"open", 0.5f, 0.5f}, {"open", 1.7f, 1},
+        {"opened", 0, 1},    {"close", 0.25f, 0.75f}, {"close", 2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(DoorLeaf::openShare(c.state, c.normalizedTime), c.share)
+            << c.state << " at " << c.normalizedTime;
+}
+
+// The door prefab the dungeon places: its leaf bars the way while shut and swings aside when the
+// door opens, and the leaf inside the door's own volume never counts as someone in the doorway.
+class DoorPrefabTest : public PassageFixture {
+protected:
+    engine::ComponentRegistry registry;
+};
+
+TEST_F(DoorPrefabTest, TheLeafBarsTheWayUntilTheDoorOpens) {
+    engine::Resources::setRoot(DUNGEON_CONTENT_DIR);
+    engine::registerAnimComponents(registry);
+    engine::registerPhysicsComponents(registry);
+    engine::registerRenderComponents(registry);
+    engine::registerUiComponents(registry);
+    registerDungeonComponents(registry);
+    auto& prefabs = world.addSystem<engine::PrefabLibrary>(world, registry);
+    auto placed = prefabs.instantiate("Dungeon/Door", nullptr, {0, 0, 10}, engine::Quat{});
+    ASSERT_TRUE(placed) << placed.error();
+    Door* door = placed.value()->getComponent<Door>();
+    ASSERT_NE(door, nullptr);
+    // Someone else to run into it: a character body, far from the hero.
+    world.beginBatch();
+    engine::GameObject& runner = world.createObject("Runner");
+    runner.transform().setPosition({0, 0, 6});
+    auto& body = runner.addComponent<engine::CharacterBody>();
+    world.endBatch();
+    player().keys = 3;
+    GamePlayManager::level.isSweep = true;
+    frames(5);
+    EXPECT_FALSE(door->open) << "its own leaf does not open it";
+    EXPECT_EQ(player().keys, 3);
+
+    auto run = [&](float s) {
+        for (float t = 0; t < s; t += kStep) {
+            body.move({0, 0, 4 * kStep});
+            frames(1);
+        }
+    };
+    GamePlayManager::level.isSweep = false;
+    run(1.5f);
+    EXPECT_LT(runner.transform().position().z, 10.0f) << "the shut leaf stops him";
+    EXPECT_EQ(door->textMesh->text, "!");
+
+    GamePlayManager::level.isSweep = true;
+    runner.transform().setPosition({0, 0, 0});
+    frames(2);
+    run(3);
+    EXPECT_TRUE(door->open);
+    EXPECT_EQ(door->animator->currentStateName(), "opened");
+    EXPECT_GT(runner.transform().position().z, 12.0f) << "through the opened door";
 }
 
 } // namespace

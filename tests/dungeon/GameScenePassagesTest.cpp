@@ -13,6 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
+#include "platform/physics/CharacterBody.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/storage/StoredSettings.h"
@@ -86,6 +87,30 @@ TEST_F(GameScenePassages, TheEntranceDoorShowsTheMarkUntilItsRoomIsClearedThenOp
     EXPECT_EQ(door->animator->currentStateName(), "open");
     seconds(1);
     EXPECT_EQ(door->animator->currentStateName(), "opened");
+}
+
+TEST_F(GameScenePassages, TheHeroRunningIntoTheDoorIsStoppedUntilItsRoomIsCleared) {
+    auto* body = hero->getComponent<engine::CharacterBody>();
+    ASSERT_NE(body, nullptr);
+    const engine::Vec3 start = hero->transform().position();
+    const float doorZ = world->find("Door")->transform().position().z;
+    auto runForward = [&](float s) {
+        for (float t = 0; t < s; t += kFrame) {
+            body->move({0, 0, 4 * kFrame});
+            world->step(kFrame);
+        }
+    };
+    walkTo({0, 0, doorZ - 3});
+    runForward(2);
+    EXPECT_LT(hero->transform().position().z, doorZ) << "the shut leaf stops him";
+    EXPECT_EQ(world->find("Door")->getComponent<Door>()->textMesh->text, "!");
+
+    // Cleared, the door opens as he runs into it (the hall ends behind it).
+    GamePlayManager::level.isSweep = true;
+    walkTo(start);
+    walkTo({0, 0, doorZ - 3});
+    runForward(2);
+    EXPECT_TRUE(world->find("Door")->getComponent<Door>()->open);
 }
 
 TEST_F(GameScenePassages, TheTeleporterIsATrapUntilTheRoomIsClearedAndThenCarriesTheHeroOn) {

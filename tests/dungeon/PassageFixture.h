@@ -12,6 +12,7 @@
 #include "dungeon/Teleporter.h"
 #include "hero/HeroInformation.h"
 #include "hero/PlayerClass.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
@@ -56,6 +57,7 @@ protected:
     engine::PhysicsWorld& physics = world.addSystem<engine::PhysicsWorld>();
     engine::AudioSystem& audio =
         world.addSystem<engine::AudioSystem>(engine::AudioSystemOptions{.openDevice = false});
+    engine::AnimationSystem& animation = engine::AnimationSystem::install(world);
 
     engine::GameObject* manager = nullptr;
     engine::AudioSource* mainSource = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -58,8 +59,8 @@ protected:
 
 } // namespace
 
-TEST_F(SocialScreenTest, LeaderboardListsEveryBoardWithTheLocalPlayerAlwaysPlaced) {
-    for (int i = 0; i < 7; ++i) {
+TEST_F(SocialScreenTest, LeaderboardShowsTheBestTenWithDatesAndTheLocalPlayerAlwaysPlaced) {
+    for (int i = 0; i < 12; ++i) {
         auto other = signedIn("rival" + std::to_string(i));
         other->reportScore(1000 + i * 100, "test.score", {});
     }
@@ -77,22 +78,41 @@ TEST_F(SocialScreenTest, LeaderboardListsEveryBoardWithTheLocalPlayerAlwaysPlace
     EXPECT_EQ(screen->gameObject().findChild("Panel/Title")->getComponent<Text>()->text,
               "Leaderboards");
     const std::string day = "2023-11-14";
-    EXPECT_EQ(shown(*screen), (Rows{{"Score"},
-                                    {"1.", "rival6", "1600", day},
-                                    {"2.", "rival5", "1500", day},
-                                    {"3.", "rival4", "1400", day},
-                                    {"4.", "rival3", "1300", day},
-                                    {"5.", "rival2", "1200", day},
-                                    {"8.", "alice", "640", day},
-                                    {"Best score"},
-                                    {"No scores yet"}}));
+    Rows expected{{"Score"}};
+    for (int rank = 1; rank <= 10; ++rank)
+        expected.push_back({std::to_string(rank) + ".", "rival" + std::to_string(12 - rank),
+                            std::to_string(1000 + (12 - rank) * 100), day});
+    expected.push_back({"13.", "alice", "640", day});
+    EXPECT_EQ(shown(*screen), expected);
     // Rows are widgets under Panel/Rows, in order, with a Text per cell.
     GameObject* rows = screen->gameObject().findChild("Panel/Rows");
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows, screen->rows());
-    EXPECT_EQ(rows->child(6)->child(1)->getComponent<Text>()->text, "alice");
-    EXPECT_NE(rows->child(6)->child(1)->getComponent<Text>()->color,
+    EXPECT_EQ(rows->child(11)->child(1)->getComponent<Text>()->text, "alice");
+    EXPECT_NE(rows->child(11)->child(1)->getComponent<Text>()->color,
               rows->child(1)->child(1)->getComponent<Text>()->color); // the player stands out
+}
+
+TEST_F(SocialScreenTest, ThePageButtonTurnsFromBoardToBoardAndTheScreenOpensOnTheFirst) {
+    auto s = signedIn();
+    s->reportScore(55, "test.bestscore", {});
+    s->setWorld(&world);
+    s->showLeaderboard();
+    SocialScreen* screen = s->leaderboardScreen();
+    ASSERT_TRUE(screen && screen->pageButton());
+    ASSERT_TRUE(screen->pageButton()->activeSelf());
+    EXPECT_EQ(screen->pageButton()->findChild("Label")->getComponent<Text>()->text, "Next board");
+    EXPECT_EQ(shown(*screen), (Rows{{"Score"}, {"No scores yet"}}));
+    tap(*screen->pageButton());
+    EXPECT_EQ(shown(*screen), (Rows{{"Best score"}, {"1.", "alice", "55", "2023-11-14"}}));
+    EXPECT_EQ(s->leaderboardShown(), 1u);
+    tap(*screen->pageButton());
+    EXPECT_EQ(shown(*screen), (Rows{{"Score"}, {"No scores yet"}}));
+    tap(*screen->pageButton());
+    s->showLeaderboard();
+    EXPECT_EQ(shown(*screen), (Rows{{"Score"}, {"No scores yet"}}));
+    // The keyboard and a gamepad reach the buttons through the screen's focus scope.
+    EXPECT_TRUE(screen->gameObject().getComponent<FocusScope>());
 }
 
 TEST_F(SocialScreenTest, AchievementsShowProgressOrTheUnlockDateInTheMenuLanguage) {
@@ -129,13 +149,11 @@ TEST_F(SocialScreenTest, CloseButtonHidesTheScreenAndShowingAgainRefreshesIt) {
     EXPECT_FALSE(screen->isOpen());
     EXPECT_TRUE(ui.drawList(world).empty()); // nothing of it is drawn or takes presses
 
-    s->reportScore(55, "test.bestscore", {});
+    s->reportScore(70, "test.score", {});
     s->showLeaderboard();
     EXPECT_EQ(s->leaderboardScreen(), screen); // the same screen, opened again
     EXPECT_TRUE(screen->isOpen());
-    EXPECT_EQ(
-        shown(*screen),
-        (Rows{{"Score"}, {"No scores yet"}, {"Best score"}, {"1.", "alice", "55", "2023-11-14"}}));
+    EXPECT_EQ(shown(*screen), (Rows{{"Score"}, {"1.", "alice", "70", "2023-11-14"}}));
     EXPECT_EQ(screen->rows()->childCount(), rowObjects); // rows reused, not piled up
 }
 
