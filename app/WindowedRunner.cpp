@@ -139,6 +139,21 @@ void WindowedRunner::handle(const SDL_Event& e) {
         if (e.motion.which != SDL_TOUCH_MOUSEID)
             pointer(0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), move);
         break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+            // The list under the mouse scrolls; the wheel's own axis still reaches the game.
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            engine::Vec2 size = window_->drawableSize();
+            float steps = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+            if (auto* ui = world_.system<engine::UiSystem>())
+                ui->scroll(world_,
+                           {static_cast<float>(mx) * size.x / ww,
+                            size.y - static_cast<float>(my) * size.y / wh},
+                           steps);
+        }
+        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -2,6 +2,7 @@
 
 #include "combat/PlayerManager.h"
 #include "hero/HeroInformation.h"
+#include "items/RemoveArtifacte.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/World.h"
@@ -60,12 +61,14 @@ void SkillButton::onEnable() {
     HeroInformation::SetButton.subscribe(this, &SkillButton::CheckButton);
     GameController::ContinueUpdateSkillButton.subscribe(this, &SkillButton::ContinueUpdateButton);
     HeroInformation::nullButton.subscribe(this, &SkillButton::NullButton);
+    RemoveArtifacte::removeArtifacte.subscribe(this, &SkillButton::CheckArtifacte);
 }
 
 void SkillButton::onDisable() {
     HeroInformation::SetButton.unsubscribe(this, &SkillButton::CheckButton);
     GameController::ContinueUpdateSkillButton.unsubscribe(this, &SkillButton::ContinueUpdateButton);
     HeroInformation::nullButton.unsubscribe(this, &SkillButton::NullButton);
+    RemoveArtifacte::removeArtifacte.unsubscribe(this, &SkillButton::CheckArtifacte);
 }
 
 void SkillButton::PressButton() {

@@ -8,6 +8,7 @@
 #include "hero/PlayerBar.h"
 #include "hero/SetStars.h"
 #include "items/ItemDataManager.h"
+#include "items/SelectSword.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/World.h"
@@ -208,6 +209,8 @@ void HeroInformation::Reset() {
     countUps_.clear();
     engine::StoredSettings::current().deleteKey(kSaveKey);
     CreatePlayer();
+    // The new hero's sword is in his hand at once.
+    SelectSword::SetSword();
     NullButtonVoid();
     if (PlayerManager* manager = playerManager.get()) {
         if (engine::Slider* bar = manager->sliderExperiance.get()) bar->setValue(0);

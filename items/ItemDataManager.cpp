@@ -1,11 +1,19 @@
 #include "items/ItemDataManager.h"
 
+#include "items/ArtifacteButton.h"
+#include "items/ArtifactesInfo.h"
+#include "items/PlayerSword.h"
+#include "items/RemoveArtifacte.h"
+#include "items/SelectSword.h"
+#include "items/SwordButton.h"
 #include "items/UpgradeComponents.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
 #include "platform/resources/JsonResource.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/PrefabRef.h"
 #include "platform/system/Application.h"
+#include "shell/AudioManager.h"
 
 std::shared_ptr<ItemDataBase> ItemDataManager::itemDataBase;
 
@@ -58,4 +66,33 @@ void registerItemComponents(engine::ComponentRegistry& registry) {
     // Loads content/DataBase/Items/ItemData.json on its first frame; no authored fields.
     registry.add<ItemDataManager>("ItemDataManager");
     registerUpgradeComponents(registry);
+
+    // The sword list of the menu: its children are the rows, one per database sword.
+    registry.add<SelectSword>("SelectSword")
+        .field<&SelectSword::swordComponents>(
+            "Sprites of the equip control: [a sword not in hand, the sword in hand].");
+    // On each sword row; its equip control calls GetIndex.
+    registry.add<SwordButton>("SwordButton");
+    // The sword in the hero's hand: its models and glow effects.
+    registry.add<PlayerSword>("PlayerSword")
+        .field<&PlayerSword::model>("Path of the holder of the sword models, one per database "
+                                    "sword; child 0 when left out.")
+        .field<&PlayerSword::fx>(
+            "Path of the holder of the glow effects (1 and 2 play for a magical sword); child 1 "
+            "when left out.");
+    // The artifact panel: child 0 the five cells, child 1 the inventory list (child 0 its rows).
+    registry.add<ArtifactesInfo>("ArtifactesInfo")
+        .field<&ArtifactesInfo::row>("Prefab of one inventory row.")
+        .field<&ArtifactesInfo::bonusAbility>(
+            "Sprites of the twelve characteristics, in the order of the hero's list.");
+    // On each inventory row; its controls call GetButton and SellButton.
+    registry.add<ArtifacteButton>("ArtifacteButton")
+        .field<&ArtifacteButton::audioManager>(
+            "Path of the sound banks; those of \"GameManager\" when left out.");
+    // On each equip cell; its control calls Remove.
+    registry.add<RemoveArtifacte>("RemoveArtifacte")
+        .field<&RemoveArtifacte::audioManager>(
+            "Path of the sound banks; those of \"GameManager\" when left out.")
+        .field<&RemoveArtifacte::artifactesInfo>(
+            "Path of the artifact panel; the nearest above the cell when left out.");
 }

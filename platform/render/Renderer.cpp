@@ -580,11 +580,26 @@ void Renderer::drawUi(World& world, Vec2 size) {
     uiShader_.use();
     uiShader_.set("uMvp", ortho);
     uiShader_.set("uTex", 0);
+    bool scissor = false;
     for (const UiDrawItem& item : ui->drawList(world)) {
+        // Rows of a scrolling list are cut at the list's edges.
+        if (item.clipped != scissor) {
+            scissor = item.clipped;
+            if (scissor)
+                glEnable(GL_SCISSOR_TEST);
+            else
+                glDisable(GL_SCISSOR_TEST);
+        }
+        if (scissor)
+            glScissor(static_cast<GLint>(std::floor(item.clip.x)),
+                      static_cast<GLint>(std::floor(item.clip.y)),
+                      static_cast<GLsizei>(std::ceil(item.clip.width)),
+                      static_cast<GLsizei>(std::ceil(item.clip.height)));
         if (item.image) drawUiImage(item, ortho);
         if (item.text) drawUiText(item, ortho);
         ++stats_.uiItems;
     }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
 }
 

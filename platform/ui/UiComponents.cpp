@@ -6,6 +6,7 @@
 #include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
@@ -125,6 +126,15 @@ void registerUiComponents(ComponentRegistry& registry) {
         .field<&FocusScope::highlightColor>(
             "Colour the control that the arrows, the d-pad and Enter/A work on is drawn toward "
             "while the panel is shown; alpha is how far, 0 to 1.");
+
+    registry.add<ScrollView>("ScrollView")
+        .field<&ScrollView::content>(
+            "Path of the rect holding the rows (stacked from the top); child 0 when left out.")
+        .field<&ScrollView::spacing>("Canvas units between two rows.")
+        .field<&ScrollView::wheelStep>("Canvas units one mouse-wheel step scrolls.")
+        .field<&ScrollView::handle>(
+            "Path of a scroll handle, placed down its parent's height; shown only while the rows "
+            "do not all fit.");
 
     registry.add<Slider>("Slider")
         .field<&Slider::minValue>("Value at the start of the slider.")

@@ -7,6 +7,7 @@
 #include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -43,8 +44,28 @@ struct Highlight {
     Color color = Color::white();
 };
 
+// The part two rects share; empty (zero size) when they do not meet.
+Rect intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width),
+          y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+// What a scrolling list around the widgets lets through, if any.
+struct Clip {
+    bool on = false;
+    Rect rect;
+};
+
 void collect(const GameObject& o, Vec2 screen, const Rect& canvasRect, float canvasScale,
-             const Highlight& highlight, bool highlighted, std::vector<UiDrawItem>& out) {
+             const Highlight& highlight, bool highlighted, Clip clip,
+             std::vector<UiDrawItem>& out) {
     if (!o.activeSelf()) return;
     // Everything the focused control is drawn with (its frame, label, fill, check mark) lights up.
     highlighted = highlighted || &o == highlight.control;
@@ -55,9 +76,13 @@ void collect(const GameObject& o, Vec2 screen, const Rect& canvasRect, float can
         RectTransform::ScreenPlacement placement =
             rt ? rt->screenPlacement(screen)
                : RectTransform::ScreenPlacement{canvasRect, {canvasScale, canvasScale}};
+        // A row scrolled out of its list is not drawn at all.
+        if (clip.on && !overlaps(placement.rect, clip.rect)) graphics.clear();
         for (const Graphic* g : graphics) {
             if (!g->enabled()) continue;
             UiDrawItem item;
+            item.clipped = clip.on;
+            item.clip = clip.rect;
             item.graphic = g;
             item.image = dynamic_cast<const Image*>(g);
             item.text = dynamic_cast<const Text*>(g);
@@ -68,11 +93,17 @@ void collect(const GameObject& o, Vec2 screen, const Rect& canvasRect, float can
             out.push_back(item);
         }
     }
+    // A scrolling list shows its rows only inside its own rect.
+    if (const auto* list = o.getComponent<ScrollView>(); list && list->enabled())
+        if (const auto* rt = o.getComponent<RectTransform>()) {
+            Rect view = rt->screenRect(screen);
+            clip = {true, clip.on ? intersect(clip.rect, view) : view};
+        }
     for (std::size_t i = 0; i < o.childCount(); ++i) {
         const GameObject* c = o.child(i);
         // A nested canvas is drawn with its own scale, in its own turn.
         if (c->getComponent<Canvas>()) continue;
-        collect(*c, screen, canvasRect, canvasScale, highlight, highlighted, out);
+        collect(*c, screen, canvasRect, canvasScale, highlight, highlighted, clip, out);
     }
 }
 
@@ -132,7 +163,7 @@ std::vector<UiDrawItem> UiSystem::drawList(World& world) const {
     }
     for (const Canvas* c : canvases(world))
         collect(c->gameObject(), screen_, {0, 0, screen_.x, screen_.y}, c->scaleFactor(screen_),
-                highlight, false, out);
+                highlight, false, Clip{}, out);
     return out;
 }
 
@@ -142,6 +173,7 @@ std::vector<GameObject*> UiSystem::hitTest(World& world, Vec2 p) const {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->graphic->raycastTarget) continue;
         if (!it->rect.contains(p)) continue;
+        if (it->clipped && !it->clip.contains(p)) continue;
         GameObject* o = &it->graphic->gameObject();
         if (std::find(hits.begin(), hits.end(), o) == hits.end()) hits.push_back(o);
     }
@@ -170,8 +202,30 @@ UiSystem::Press UiSystem::handlerAt(World& world, Vec2 p) const {
     return press;
 }
 
+ScrollView* UiSystem::listAt(World& world, Vec2 p) const {
+    for (GameObject* o : hitTest(world, p))
+        if (auto* list = o->getComponentInParent<ScrollView>(); list && list->isActiveAndEnabled())
+            return list;
+    return nullptr;
+}
+
+void UiSystem::scroll(World& world, Vec2 p, float steps) {
+    if (ScrollView* list = listAt(world, p)) {
+        list->setScreenSize(screen_);
+        list->scrollBy(-steps * list->wheelStep);
+    }
+}
+
 void UiSystem::pointerDown(World& world, int id, Vec2 p) {
     Press press = handlerAt(world, p);
+    // A slider keeps its own drags; anything else in a list may turn into a drag of the list.
+    if (!press.slider)
+        if (ScrollView* list = listAt(world, p)) {
+            list->setScreenSize(screen_);
+            press.list = list;
+            press.start = p;
+            press.startPosition = list->position();
+        }
     if (!press.button && !press.toggle && !press.slider) {
         // A press on a plain image still belongs to the interface, not to the game.
         if (isPointerOverUi(world, p)) pressed_[id] = press;
@@ -185,7 +239,23 @@ void UiSystem::pointerDown(World& world, int id, Vec2 p) {
 void UiSystem::pointerMove(World&, int id, Vec2 p) {
     auto it = pressed_.find(id);
     if (it == pressed_.end()) return;
-    if (Slider* s = it->second.slider.get()) s->dragTo(p, screen_);
+    Press& press = it->second;
+    if (Slider* s = press.slider.get()) s->dragTo(p, screen_);
+    ScrollView* list = press.list.get();
+    if (!list) return;
+    float dy = p.y - press.start.y;
+    if (!press.dragging && std::fabs(dy) < kDragThreshold) return;
+    if (!press.dragging) {
+        // The finger moved on: it scrolls, and the control it began on is not pressed after all.
+        press.dragging = true;
+        if (Button* b = press.button.get()) b->setPressed(false);
+        press.button.reset();
+        press.toggle.reset();
+    }
+    const auto* rt = list->gameObject().getComponent<RectTransform>();
+    float perUnit = rt ? rt->screenPlacement(screen_).pixelsPerUnit.y : 1;
+    // Dragging up (screen y grows) moves the rows up, toward the end of the list.
+    list->setPosition(press.startPosition + dy / (perUnit > 0 ? perUnit : 1));
 }
 
 void UiSystem::pointerUp(World& world, int id, Vec2 p) {
@@ -230,6 +300,7 @@ void UiSystem::moveFocus(World& world, FocusMove move) {
     Component* current = focused(world);
     if (!current) {
         focus_ = controls.front();
+        revealFocus(world);
         return;
     }
     if (auto* slider = dynamic_cast<Slider*>(current);
@@ -258,6 +329,18 @@ void UiSystem::moveFocus(World& world, FocusMove move) {
         }
     }
     if (best) focus_ = best;
+    revealFocus(world);
+}
+
+void UiSystem::revealFocus(World& world) {
+    Component* f = focused(world);
+    if (!f) return;
+    // Every list around the control scrolls it into sight, the innermost first.
+    for (GameObject* o = f->gameObject().parent(); o; o = o->parent())
+        if (auto* list = o->getComponent<ScrollView>(); list && list->isActiveAndEnabled()) {
+            list->setScreenSize(screen_);
+            list->reveal(f->gameObject(), screen_);
+        }
 }
 
 void UiSystem::submitFocus(World& world) {
@@ -282,6 +365,8 @@ void UiSystem::navigate(World& world, const Input& input) {
 }
 
 void UiSystem::update(World& world, float) {
+    for (ScrollView* list : world.findComponents<ScrollView>())
+        list->setScreenSize(screen_);
     navigate(world, Input::current());
 }
 

@@ -22,6 +22,7 @@ class FocusScope;
 class Input;
 class Graphic;
 class Image;
+class ScrollView;
 class Slider;
 class Text;
 class Toggle;
@@ -33,6 +34,9 @@ struct UiDrawItem {
     Rect rect;            // screen pixels, origin bottom-left
     Color color;          // the graphic's colour times its button's state tint
     float pixelScale = 1; // screen pixels per canvas unit (text sizes are in canvas units)
+    // Inside a scrolling list: only what lies in `clip` (screen pixels) is drawn or hit.
+    bool clipped = false;
+    Rect clip;
 };
 
 class UiSystem : public WorldSystem {
@@ -52,6 +56,9 @@ public:
     void pointerDown(World& world, int pointerId, Vec2 screenPoint);
     void pointerMove(World& world, int pointerId, Vec2 screenPoint);
     void pointerUp(World& world, int pointerId, Vec2 screenPoint);
+    // Mouse wheel steps (away from the player positive) over this point scroll the list under
+    // it back toward its first row.
+    void scroll(World& world, Vec2 screenPoint, float steps);
     // Whether this pointer is held on a widget (the game should not also take it).
     bool pointerCaptured(int pointerId) const { return pressed_.count(pointerId) > 0; }
 
@@ -79,7 +86,16 @@ private:
         Ref<Button> button;
         Ref<Toggle> toggle;
         Ref<Slider> slider;
+        // The list the press began in: moved far enough, the press becomes a drag of the list.
+        Ref<ScrollView> list;
+        Vec2 start;
+        float startPosition = 0;
+        bool dragging = false;
     };
+    // Distance in screen pixels a press must move before it drags its list instead.
+    static constexpr float kDragThreshold = 12;
+    ScrollView* listAt(World& world, Vec2 p) const;
+    void revealFocus(World& world);
     Press handlerAt(World& world, Vec2 p) const;
     std::vector<const Canvas*> canvases(World& world) const;
 
