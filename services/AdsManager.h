@@ -9,6 +9,8 @@
 //   2 the accept control (first child: the mark shown when the offer comes while the menu is up)
 //   3 the amount group (label: its first child)         4 the close control
 //   5 the title label    6 the characteristic group (picture, then the value label)
+// The scene may add more controls behind these; the game scene's panel has one that takes a
+// random artifact instead of the offer (ShoeAdBonus, then CloseAd).
 
 #include "platform/core/Component.h"
 #include "platform/core/EnumNames.h"

@@ -14,6 +14,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/system/Application.h"
+#include "platform/ui/FocusScope.h"
+#include "platform/ui/UiSystem.h"
 #include "services/AdsManager.h"
 #include "shell/AudioManager.h"
 #include "shell/PlayerResurection.h"
@@ -74,9 +76,13 @@ void GameController::update() {
     if (!menuKey && !cancel) return;
     engine::GameObject* menu = sceneObject("MenuUi");
     if (!menu) return;
-    if (menu->activeSelf())
+    if (menu->activeSelf()) {
+        // A panel opened over the menu (a leaderboard, an offer) answers the key first.
+        const engine::UiSystem* ui = world().system<engine::UiSystem>();
+        const engine::FocusScope* top = ui ? ui->focusScope(world()) : nullptr;
+        if (top && !top->gameObject().isChildOf(*menu) && &top->gameObject() != menu) return;
         CloseMenu();
-    else if (menuKey)
+    } else if (menuKey)
         OpenMenu();
 }
 

@@ -9,7 +9,9 @@
 //
 // The welcome panel (`bonusObject`) carries the welcome text on its fourth child. Its take
 // control pays the bonus and closes the panel (GetBonusGold, CloseBonus), so the bonus is paid
-// once per press of a shown panel and never again from a panel the player has left.
+// once per press of a shown panel and never again from a panel the player has left. Its second
+// control turns the bonus into the larger offer (GetDublleBonus); `adButton` is that control's
+// reward badge, which the welcome hides.
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"

@@ -2,11 +2,13 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -26,7 +28,7 @@ constexpr Vec2 kButtonSize{240, 56};
 constexpr float kButtonsApart = 140; // centre offset of each button when both are shown
 
 constexpr Color kBackdrop{0, 0, 0, 0.55f};
-constexpr Color kPanel{0.09f, 0.09f, 0.12f, 0.96f};
+constexpr Color kPanel{0.09f, 0.09f, 0.12f, 1};
 constexpr Color kButton{0.28f, 0.28f, 0.34f, 1};
 constexpr Color kTitle{0.96f, 0.84f, 0.45f, 1};
 
@@ -113,6 +115,12 @@ void SocialScreen::build() {
     place(nextCaption, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     nextLabel_ = label(nextCaption, 26, TextAnchor::middleCenter, Color::white());
     next.setActive(false);
+}
+
+void SocialScreen::lateUpdate() {
+    if (!Input::current().buttonDown("Cancel")) return;
+    const UiSystem* ui = world().system<UiSystem>();
+    if (ui && ui->focusScope(world()) == gameObject().getComponent<FocusScope>()) close();
 }
 
 void SocialScreen::setTitle(std::string_view title) {

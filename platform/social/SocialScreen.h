@@ -13,7 +13,8 @@
 //       Next          Image, Button (calls "NextPage"), shown only when the screen has pages
 //         Label       Text
 //
-// The screen is a FocusScope, so the keyboard and a gamepad reach its buttons as they do a menu's.
+// The screen is a FocusScope, so the keyboard and a gamepad reach its buttons as they do a menu's;
+// Cancel (Esc, the gamepad's B) closes it while it is the panel on top.
 // The screen object is kept across scene loads, like a screen of the service itself would be.
 // Rows are reused when the screen is filled again; rows beyond the ones shown are inactive.
 
@@ -47,6 +48,10 @@ public:
     };
 
     SocialScreen();
+
+    // Cancel closes the screen after every update of the frame has seen it on top, so a menu
+    // beneath it keeps to itself the key that was meant for the screen.
+    void lateUpdate() override;
 
     // Builds a screen, shown, under a new root object called `name`.
     static SocialScreen& create(World& world, std::string name);

@@ -6,6 +6,8 @@
 #include "hero/HeroInformation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
 #include "platform/social/SocialConfig.h"
 #include "platform/social/SocialService.h"
 #include "platform/ui/Button.h"
@@ -70,6 +72,17 @@ TEST(ServicesScene, TheOfferPanelsControlsAcceptAndCloseTheOffer) {
     EXPECT_TRUE(menu->activeSelf());
     EXPECT_TRUE(menu->findChild("Window/InfoPanel")->child(4)->activeSelf());
     EXPECT_EQ(world.time().timeScale, 0);
+
+    // The panel's other choice takes a random artifact instead, and closes the offer.
+    engine::Button* artifact = buttonAt(*panel, "Artifact");
+    ASSERT_NE(artifact, nullptr);
+    const std::size_t owned = HeroInformation::player->inventoryArtifacte.size();
+    ads->AdInfo(AdsManager::Earned::gold, 10000);
+    artifact->click();
+    EXPECT_FALSE(panel->activeInHierarchy());
+    EXPECT_EQ(HeroInformation::player->inventoryArtifacte.size(), owned + 1);
+    EXPECT_EQ(HeroInformation::player->gold, gold + 10000) << "the gold of that offer is not paid";
+    EXPECT_TRUE(menu->findChild("Window/InfoPanel")->child(3)->activeSelf());
 }
 
 TEST(ServicesScene, ANewHeroIsWelcomedOnceAndTheTakeControlPaysTheBonus) {
@@ -82,7 +95,9 @@ TEST(ServicesScene, ANewHeroIsWelcomedOnceAndTheTakeControlPaysTheBonus) {
         engine::GameObject* label = panel->child(3);
         ASSERT_NE(label, nullptr);
         EXPECT_FALSE(label->getComponent<engine::Text>()->text.empty());
-        EXPECT_FALSE(panel->findChild("Double")->activeSelf());
+        // The larger bonus stays on offer; only its reward badge goes when the welcome shows.
+        EXPECT_TRUE(panel->findChild("Double")->activeSelf());
+        EXPECT_FALSE(panel->findChild("Double/AdBadge")->activeSelf());
         engine::Button* take = buttonAt(*panel, "Take");
         ASSERT_NE(take, nullptr);
         const std::int32_t gold = HeroInformation::player->gold;
@@ -136,4 +151,53 @@ TEST(ServicesScene, TheMenusSocialButtonsSignInReportAndOpenTheScreens) {
     EXPECT_FALSE(board->activeSelf()) << "one screen closes the other";
     leaderboard->click();
     EXPECT_TRUE(board->activeSelf());
+}
+
+TEST(ServicesScene, TheLargerWelcomeBonusBecomesAnOfferOf10000) {
+    testsupport::TempDir data{"services-double"};
+    app::GameApp game(headless(data, 150), DUNGEON_CONTENT_DIR);
+    ASSERT_EQ(game.run(), 0);
+    engine::GameObject* panel = game.world().find("Welcome/BonusPanel");
+    ASSERT_NE(panel, nullptr);
+    engine::Button* twice = buttonAt(*panel, "Double");
+    ASSERT_NE(twice, nullptr);
+    twice->click();
+    EXPECT_FALSE(panel->activeSelf());
+    engine::GameObject* offer = AdsManager::instance->adsInfo.get();
+    ASSERT_TRUE(offer && offer->activeInHierarchy());
+    EXPECT_EQ(offer->findChild("Amount/Label")->getComponent<engine::Text>()->text, "10000");
+    const std::int32_t gold = HeroInformation::player->gold;
+    buttonAt(*offer, "Accept")->click();
+    EXPECT_EQ(HeroInformation::player->gold, gold + 10000);
+    EXPECT_EQ(game.world().time().timeScale, 0) << "the shop page stops the game";
+}
+
+TEST(ServicesScene, EscapeClosesTheLeaderboardOverTheMenuBeforeTheMenuItself) {
+    testsupport::TempDir data{"services-escape"};
+    app::GameApp game(headless(data, 30), DUNGEON_CONTENT_DIR);
+    ASSERT_EQ(game.run(), 0);
+    engine::World& world = game.world();
+    engine::Input& input = engine::Input::current();
+    auto tap = [&](engine::KeyCode key) {
+        for (bool down : {true, false}) {
+            input.feed(down ? engine::InputEvent::keyPressed(key)
+                            : engine::InputEvent::keyReleased(key));
+            input.beginFrame(1.0f / 60);
+            world.step(1.0f / 60);
+        }
+    };
+    engine::GameObject* menu = world.findIncludingInactive("MenuUi");
+    ASSERT_NE(menu, nullptr);
+    tap(engine::KeyCode::escape);
+    ASSERT_TRUE(menu->activeSelf());
+    buttonAt(*menu, "Social/Leaderboard")->click();
+    engine::GameObject* board = world.findIncludingInactive("LeaderboardScreen");
+    ASSERT_TRUE(board && board->activeSelf());
+
+    tap(engine::KeyCode::escape);
+    EXPECT_FALSE(board->activeSelf());
+    EXPECT_TRUE(menu->activeSelf()) << "the key was the screen's";
+    tap(engine::KeyCode::escape);
+    EXPECT_FALSE(menu->activeSelf());
+    EXPECT_EQ(world.time().timeScale, 1);
 }

@@ -495,3 +495,54 @@ TEST_F(RoomFlow, TheTestSceneLoadsAndRunsWithoutAWarning) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RoomFlow, TenKillsClearAnOrdinaryRoomAndNoneIsReplaced) {
+    walkTo(0);
+    stepOutOf(0);
+    walkTo(1);
+    for (int p = 0; p < kPlaces; ++p) {
+        EXPECT_FALSE(GamePlayManager::level.isSweep) << "before kill " << p + 1;
+        kill(p);
+    }
+    EXPECT_TRUE(GamePlayManager::level.isSweep);
+    EXPECT_EQ(GamePlayManager::leftEnemiesForDoor, 0);
+    EXPECT_EQ(layout(), std::vector<std::vector<int>>(kPlaces));
+    EXPECT_EQ(GamePlayManager::archers, 0);
+}
+
+TEST_F(RoomFlow, ARoomAuthoredClearedIsClearedFromItsFirstEntry) {
+    roomScript(1).thisLevel.isSweep = true;
+    walkTo(1);
+    EXPECT_EQ(GamePlayManager::level.index, 1);
+    EXPECT_TRUE(GamePlayManager::level.isSweep);
+    // Its enemies still come.
+    EXPECT_EQ(activeSlots(9), std::vector<int>{0});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoomFlow, CrystalsARoomHasNoPlaceForStayHidden) {
+    HeroInformation::player->lucky->value = 15;
+    // Every crystal showing after a full layout...
+    auto& pool = *world->find("CrystalPool")->getComponent<InstObject>();
+    force({{0, 100, 0}, {0, 100, 0}, {0, 100, 0}});
+    pool.SetItem(roomScript(1).crystallPosition, {});
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(crystal(i).activeSelf());
+    // ...a room with a single crystal place shows at most that one.
+    testsupport::LogCapture warnings;
+    force({{0, 100, 0}});
+    pool.SetItem({engine::Vec3{1, 0, 1}}, {});
+    EXPECT_EQ(rolls->remaining(), 0u);
+    EXPECT_TRUE(crystal(0).activeSelf());
+    EXPECT_EQ(crystal(0).transform().position(), (engine::Vec3{1, 0, 1}));
+    EXPECT_FALSE(crystal(1).activeSelf());
+    EXPECT_FALSE(crystal(2).activeSelf());
+    EXPECT_NE(warnings.find("1 places for the 3 items"), nullptr);
+}
+
+} // namespace
