@@ -18,6 +18,10 @@ class FocusScope : public Component {
 public:
     // The colour the focused control is drawn toward; alpha is how far (1: that colour outright).
     Color highlightColor{1.0f, 0.78f, 0.2f, 0.6f};
+    // For a panel whose controls come and go under the player's hand (a conversation's replies):
+    // when the focused control is hidden, the panel's first shown control takes the focus at once,
+    // so the next press acts instead of first showing where the focus went.
+    bool keepFocus = false;
 
     void onEnable() override;
     // Which scope was shown last: a larger stamp is more recent.

@@ -125,7 +125,10 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.add<FocusScope>("FocusScope")
         .field<&FocusScope::highlightColor>(
             "Colour the control that the arrows, the d-pad and Enter/A work on is drawn toward "
-            "while the panel is shown; alpha is how far, 0 to 1.");
+            "while the panel is shown; alpha is how far, 0 to 1.")
+        .field<&FocusScope::keepFocus>(
+            "When the focused control is hidden, the first shown control takes the focus at once "
+            "(replies that change under the player's hand); false when left out.");
 
     registry.add<ScrollView>("ScrollView")
         .field<&ScrollView::content>(

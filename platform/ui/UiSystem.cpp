@@ -350,7 +350,12 @@ void UiSystem::submitFocus(World& world) {
 }
 
 void UiSystem::navigate(World& world, const Input& input) {
-    if (!focusScope(world)) return;
+    FocusScope* scope = focusScope(world);
+    if (!scope) return;
+    if (scope->keepFocus && focus_ && !focused(world)) {
+        auto controls = focusableControls(world);
+        if (!controls.empty()) focus_ = controls.front();
+    }
     if (input.buttonDown("UiUp")) moveFocus(world, FocusMove::up);
     if (input.buttonDown("UiDown")) moveFocus(world, FocusMove::down);
     if (input.buttonDown("UiLeft")) moveFocus(world, FocusMove::left);

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -44,8 +45,17 @@ protected:
         return ui ? ui->findChild(path) : nullptr;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
+            engine::Input::current().beginFrame(1.0f / 60.0f);
             world().step(1.0f / 60.0f);
+        }
+    }
+    // One frame in which `key` goes down, and one in which it comes up.
+    void press(engine::KeyCode key) {
+        engine::Input::current().feed(engine::InputEvent::keyPressed(key));
+        frames(1);
+        engine::Input::current().feed(engine::InputEvent::keyReleased(key));
+        frames(1);
     }
     engine::GameObject* window() { return part("Window"); }
     std::string npcLine() { return labelOf(part("Window/NpcLine/Text")); }
@@ -107,4 +117,19 @@ TEST_F(DialogueInTheGameScene, AKoreanPlayerHearsTheKoreanFile) {
     walkTo({-4, 0, 2});
     ASSERT_TRUE(window()->activeSelf());
     EXPECT_EQ(npcLine().rfind("멈추게, 나그네여!", 0), 0u) << npcLine();
+}
+
+TEST_F(DialogueInTheGameScene, TheRepliesAreWorkedWithTheKeyboard) {
+    start("English");
+    walkTo({-4, 0, 2});
+    ASSERT_TRUE(part("Window")->activeSelf());
+    press(engine::KeyCode::enter); // shows the focus on the first reply
+    press(engine::KeyCode::enter); // "Who are you?"
+    EXPECT_EQ(npcLine().rfind("I am Orsin", 0), 0u) << npcLine();
+    press(engine::KeyCode::down);
+    press(engine::KeyCode::enter); // "I'm not interested in old stories."
+    EXPECT_EQ(npcLine().rfind("As you wish.", 0), 0u) << npcLine();
+    // The one reply left takes the focus, so a single press leaves.
+    press(engine::KeyCode::enter);
+    EXPECT_FALSE(part("Window")->activeSelf());
 }

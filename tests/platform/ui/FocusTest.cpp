@@ -130,6 +130,25 @@ TEST(UiFocus, SubmitPressesTheFocusedButtonAndFlipsTheFocusedToggle) {
     EXPECT_EQ(p.clicks.size(), 2u);
 }
 
+TEST(UiFocus, APanelThatKeepsItsFocusHandsItToTheFirstShownControlWhenTheFocusedOneGoes) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "keeps its focus" : "an ordinary panel");
+        Panel p;
+        p.menu.addComponent<FocusScope>().keepFocus = keep;
+        p.button("first", {20, 200, 80, 30});
+        Button& second = p.button("second", {20, 140, 80, 30});
+        p.press(KeyCode::down);
+        p.press(KeyCode::down);
+        ASSERT_EQ(p.focusName(), "second");
+        // The pressed reply goes, and the next set has only one.
+        second.gameObject().setActive(false);
+        p.frame();
+        EXPECT_EQ(p.focusName(), keep ? "first" : "none");
+        p.press(KeyCode::enter);
+        EXPECT_EQ(p.clicks.size(), keep ? 1u : 0u) << "one press acts on the new set";
+    }
+}
+
 TEST(UiFocus, LeftAndRightMoveAFocusedSliderByAStep) {
     Panel p;
     p.menu.addComponent<FocusScope>();
