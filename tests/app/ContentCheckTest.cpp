@@ -133,6 +133,21 @@ TEST(ContentCheck, ALayoutTheCodeCannotFindIsReportedInASceneThatStarts) {
                        "{\"name\": \"Wobble\", \"length\": 0.4}");
              replaceIn(controller, "\"from\": \"Shake\"", "\"from\": \"Wobble\"");
          }},
+        // The reply buttons would speak to the NPC's body instead of its script.
+        {"has no NpcScript",
+         [](const fs::path& root) {
+             replaceIn(root / "Scenes/GameScene.json", "\"npcObject\": \"/Npc/TalkZone\"",
+                       "\"npcObject\": \"/Npc\"");
+         }},
+        // A reply button loses its label.
+        {"Reply2: its child 0 has no text for the reply",
+         [](const fs::path& root) {
+             const fs::path prefab = root / "Prefabs/Dialogue/DialogueUi.json";
+             nlohmann::json json = nlohmann::json::parse(readFile(prefab));
+             json["children"][0]["children"][1]["children"][2]["children"][0]["components"].erase(
+                 1);
+             std::ofstream(prefab, std::ios::binary) << json.dump(1);
+         }},
         // The menu loses its settings page.
         {"has 5 pages; the menu switches 6",
          [](const fs::path& root) {
