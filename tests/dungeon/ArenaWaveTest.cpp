@@ -69,7 +69,11 @@ TEST_F(ArenaWaveTest, ContinuingBringsTheNextWaveIn) {
     seconds(0.6f);
     heard.clear();
 
+    GamePlayManager::waveOfArena = 2;
     dungeon->gameObject().sendMessage("ContinueArena");
+    EXPECT_EQ(GamePlayManager::waveOfArena, 3) << "the next wave";
+    EXPECT_EQ(GamePlayManager::leftEnemiesArena, 0);
+    EXPECT_GE(GamePlayManager::enemysOfWave, 25 + 2 * 3);
     EXPECT_FALSE(arenaPanel->activeSelf());
     EXPECT_TRUE(pauseControl->activeSelf());
     EXPECT_EQ(heard, (std::vector<std::string>{"wait", "enable"}));
