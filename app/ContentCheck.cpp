@@ -13,6 +13,7 @@
 #include "platform/scene/BuildList.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/SceneLoader.h"
+#include "services/ServicesContentRules.h"
 #include "shell/ShellContentRules.h"
 
 #include <algorithm>
@@ -227,6 +228,7 @@ std::vector<engine::SceneRule> gameContentRules() {
     addShellContentRules(rules);
     addDungeonContentRules(rules);
     addDialogueContentRules(rules);
+    addServicesContentRules(rules);
     return rules;
 }
 

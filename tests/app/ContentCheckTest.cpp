@@ -148,6 +148,13 @@ TEST(ContentCheck, ALayoutTheCodeCannotFindIsReportedInASceneThatStarts) {
                  1);
              std::ofstream(prefab, std::ios::binary) << json.dump(1);
          }},
+        // The welcome panel is pointed at its frame, which carries no welcome text.
+        {"the welcome panel has no text label on its fourth child",
+         [](const fs::path& root) {
+             replaceIn(root / "Prefabs/Shell/Welcome.json",
+                       "\"bonusObject\": \"/Welcome/BonusPanel\"",
+                       "\"bonusObject\": \"/Welcome/BonusPanel/Frame\"");
+         }},
         // The menu loses its settings page.
         {"has 5 pages; the menu switches 6",
          [](const fs::path& root) {
