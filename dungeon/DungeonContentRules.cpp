@@ -1,5 +1,6 @@
 #include "dungeon/DungeonContentRules.h"
 
+#include "combat/EnemyManager.h"
 #include "dungeon/Chest.h"
 #include "dungeon/ChestModel.h"
 #include "dungeon/GamePlayManager.h"
@@ -83,10 +84,27 @@ void chestLayout(engine::World& world, engine::ContentReport& report) {
     }
 }
 
+// What an enemy drops must be a chest that waits hidden and vanishes again: a steampunk or skull
+// chest. A wooden one would stay in the room for good; anything else shows nothing to open.
+void droppedChests(engine::World& world, engine::ContentReport& report) {
+    for (const EnemyManager* group : world.findComponents<EnemyManager>(true))
+        for (std::size_t i = 0; i < group->chestBoss.size(); ++i) {
+            const engine::GameObject* object = group->chestBoss[i].get();
+            const Chest* chest = object ? object->getComponent<Chest>() : nullptr;
+            const std::string where = engine::pathOf(group->gameObject()) +
+                                      "/EnemyManager: chestBoss[" + std::to_string(i) + "]";
+            if (!chest)
+                report.add(where, "is not a chest");
+            else if (chest->chestType == Chest::ChestType::ChestWood)
+                report.add(where, "is a wooden chest; an enemy drops a steampunk or skull chest");
+        }
+}
+
 } // namespace
 
 void addDungeonContentRules(std::vector<engine::SceneRule>& rules) {
     rules.push_back({kGameScene, "dungeon state and NPC", dungeonState});
     rules.push_back({kGameScene, "secret room gate", secretRoomGate});
     rules.push_back({kGameScene, "chest layout", chestLayout});
+    rules.push_back({kGameScene, "dropped chests", droppedChests});
 }
