@@ -133,20 +133,19 @@ TEST(ContentCheck, ALayoutTheCodeCannotFindIsReportedInASceneThatStarts) {
                        "{\"name\": \"Wobble\", \"length\": 0.4}");
              replaceIn(controller, "\"from\": \"Shake\"", "\"from\": \"Wobble\"");
          }},
-        // The reply buttons would speak to the NPC's body instead of its script.
-        {"has no NpcScript",
+        // The door's model loses its closing.
+        {"its controller has no state \"close\"",
          [](const fs::path& root) {
-             replaceIn(root / "Scenes/GameScene.json", "\"npcObject\": \"/Npc/TalkZone\"",
-                       "\"npcObject\": \"/Npc\"");
+             const fs::path controller = root / "Animations/Door.json";
+             replaceIn(controller, "{\"name\": \"close\", \"length\": 0.6}",
+                       "{\"name\": \"shut\", \"length\": 0.6}");
+             replaceIn(controller, "\"from\": \"close\"", "\"from\": \"shut\"");
          }},
-        // A reply button loses its label.
-        {"Reply2: its child 0 has no text for the reply",
+        // The dungeon manager is pointed at a panel without the arena's message.
+        {"arenaInfo needs a text label",
          [](const fs::path& root) {
-             const fs::path prefab = root / "Prefabs/Dialogue/DialogueUi.json";
-             nlohmann::json json = nlohmann::json::parse(readFile(prefab));
-             json["children"][0]["children"][1]["children"][2]["children"][0]["components"].erase(
-                 1);
-             std::ofstream(prefab, std::ios::binary) << json.dump(1);
+             replaceIn(root / "Scenes/GameScene.json", "\"arenaInfo\": \"/GameUI/ArenaPanel\"",
+                       "\"arenaInfo\": \"/GameUI/ProgressSlider\"");
          }},
         // The welcome panel is pointed at its frame, which carries no welcome text.
         {"the welcome panel has no text label on its fourth child",
@@ -162,6 +161,21 @@ TEST(ContentCheck, ALayoutTheCodeCannotFindIsReportedInASceneThatStarts) {
              nlohmann::json json = nlohmann::json::parse(readFile(scene));
              ASSERT_TRUE(dropLastChild(json, "InfoPanel"));
              std::ofstream(scene, std::ios::binary) << json.dump(1);
+         }},
+        // The reply buttons would speak to the NPC's body instead of its script.
+        {"has no NpcScript",
+         [](const fs::path& root) {
+             replaceIn(root / "Scenes/GameScene.json", "\"npcObject\": \"/Npc/TalkZone\"",
+                       "\"npcObject\": \"/Npc\"");
+         }},
+        // A reply button loses its label.
+        {"Reply2: its child 0 has no text for the reply",
+         [](const fs::path& root) {
+             const fs::path prefab = root / "Prefabs/Dialogue/DialogueUi.json";
+             nlohmann::json json = nlohmann::json::parse(readFile(prefab));
+             json["children"][0]["children"][1]["children"][2]["children"][0]["components"].erase(
+                 1);
+             std::ofstream(prefab, std::ios::binary) << json.dump(1);
          }},
     };
     const Checked c = checkBroken(std::begin(breaks), std::end(breaks));
