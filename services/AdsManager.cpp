@@ -104,10 +104,10 @@ void AdsManager::takePanelParts() {
 }
 
 void AdsManager::AdInfo(Earned earned, std::int32_t amount) {
-    if (GameController::pause)
-        setActive(parts_.acceptMark, true);
-    else if (GameController* controller = gameController.get())
-        controller->Pause();
+    // The mark tells an offer made in the menu; it does not stay on for the offers after it.
+    setActive(parts_.acceptMark, GameController::pause);
+    if (!GameController::pause)
+        if (GameController* controller = gameController.get()) controller->Pause();
     idEarned = earned;
     amountEarned = amount;
     switch (earned) {

@@ -138,6 +138,7 @@ TEST_F(ServicesFixture, AnOfferMadeInTheMenuDoesNotResumeTheGameButMarksTheAccep
     ads->AdInfo(Earned::gold, 100);
     EXPECT_EQ(world.time().timeScale, 1);
     EXPECT_TRUE(store->hasKey(HeroInformation::kSaveKey));
+    EXPECT_FALSE(part(AdsManager::kAccept).child(0)->activeSelf());
 }
 
 TEST_F(ServicesFixture, AcceptingUnmutesTheCameraUnlessTheHeroMutedTheGame) {
