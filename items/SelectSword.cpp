@@ -7,6 +7,7 @@
 #include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "shell/AudioManager.h"
 
@@ -116,6 +117,9 @@ void SelectSword::SetSwords() {
         if (engine::Image* tinted = imageOf(at(row, {0, 0, 0})))
             tinted->color = inHand ? kInHand : engine::Color::white();
     }
+    // In a scrolling list the shown rows close up at once, in database order.
+    if (engine::GameObject* parent = list.parent())
+        if (auto* scroll = parent->getComponent<engine::ScrollView>()) scroll->layout();
 }
 
 void SelectSword::SwordButton(std::int32_t i) {

@@ -1,6 +1,7 @@
 #pragma once
 // The sword list of the menu. Its direct children are the rows, row i for swords[i] of the item
-// database, so a sword received as a reward shows in its own row, not at the end. Only owned
+// database, so a sword received as a reward shows in its own row, not at the end. In a
+// ScrollView (the game's page has one) the shown rows close up, in database order. Only owned
 // swords are shown; one whose level the hero has not reached shows a lock with that level
 // instead of the equip control, and the equipped one is tinted green.
 //

@@ -235,8 +235,8 @@ def menu_icons():
     held.fill(polygon([(0.34, 0.66), (0.38, 0.7), (0.28, 0.8), (0.24, 0.76)]), rgb("#5a3a1e"))
     held.save(os.path.join(ROOT, "Sprites", "Menu", "SwordHeld.png"))
     lock = Canvas()
-    lock.fill(minus(rect(0.3, 0.12, 0.7, 0.56), rect(0.38, 0.2, 0.62, 0.56)), rgb("#b8b0a0"))
-    lock.fill(rect(0.22, 0.42, 0.78, 0.9), rgb("#8a7a5a"))
+    lock.fill(minus(rect(0.3, 0.12, 0.7, 0.56), rect(0.38, 0.2, 0.62, 0.56)), rgb("#e4dccc"))
+    lock.fill(rect(0.22, 0.42, 0.78, 0.9), rgb("#d8c8a0"))
     lock.save(os.path.join(ROOT, "Sprites", "Menu", "Lock.png"))
 
 

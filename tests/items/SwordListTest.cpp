@@ -5,6 +5,8 @@
 #include "platform/fx/FxSystem.h"
 #include "platform/fx/ParticleEffect.h"
 
+#include <algorithm>
+
 namespace {
 
 using itemstest::MenuPages;
@@ -63,7 +65,7 @@ protected:
 };
 
 TEST_F(SwordList, ShowsEachOwnedSwordInItsOwnRowWithItsNumbersLockAndTint) {
-    engine::GameObject& list = *page("Menu/SwordsPage").findChild("Swords");
+    engine::GameObject& list = *page("Menu/SwordsPage").findChild("List/Swords");
     ASSERT_EQ(list.childCount(), 8u) << "one row per sword of the game's database";
     struct Row {
         int row;
@@ -111,6 +113,20 @@ TEST_F(SwordList, ShowsEachOwnedSwordInItsOwnRowWithItsNumbersLockAndTint) {
         EXPECT_EQ(at(row, {1, 0})->getComponent<engine::Image>()->color,
                   (engine::Color{0.6f, 0.6f, 0.6f, 1}));
     }
+    // Top to bottom the shown rows close up in database order, not in the order received.
+    std::vector<std::pair<float, int>> heights;
+    for (int r : {0, 1, 3, 4})
+        heights.push_back({-list.child(std::size_t(r))
+                                ->getComponent<engine::RectTransform>()
+                                ->screenRect(ui.screenSize())
+                                .y,
+                           r});
+    std::sort(heights.begin(), heights.end());
+    std::vector<int> order;
+    for (auto [y, r] : heights)
+        order.push_back(r);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 3, 4}));
+    EXPECT_FLOAT_EQ(heights[1].first - heights[0].first, 66 + 6) << "one row and the spacing";
     // Every sprite the rows show is there to draw.
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(engine::Resources::loadBytes(db->swords[std::size_t(i)]->icon));
@@ -119,7 +135,7 @@ TEST_F(SwordList, ShowsEachOwnedSwordInItsOwnRowWithItsNumbersLockAndTint) {
 }
 
 TEST_F(SwordList, TheEquipControlTakesTheSwordInHandOnceAndTheHandFollows) {
-    engine::GameObject& list = *page("Menu/SwordsPage").findChild("Swords");
+    engine::GameObject& list = *page("Menu/SwordsPage").findChild("List/Swords");
     PlayerSword& hand = handSword();
     EXPECT_EQ(shownModels(hand), std::vector<int>{1});
     audio.clearPlayed();
@@ -142,7 +158,7 @@ TEST_F(SwordList, TheEquipControlTakesTheSwordInHandOnceAndTheHandFollows) {
 }
 
 TEST_F(SwordList, APositionOutsideTheDatabaseIsRefusedAndTheSwordStaysInHand) {
-    auto* select = page("Menu/SwordsPage").findChild("Swords")->getComponent<SelectSword>();
+    auto* select = page("Menu/SwordsPage").findChild("List/Swords")->getComponent<SelectSword>();
     ASSERT_TRUE(select);
     audio.clearPlayed();
     for (int i : {-1, 5, 99}) {
