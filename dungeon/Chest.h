@@ -2,7 +2,8 @@
 // A chest the hero kicks open. Wooden chests stand in the rooms and may be opened at any time;
 // steampunk and skull chests wait hidden until a killed monster, lich or boss drops one, open
 // only in a cleared room and vanish again 5.5 seconds after opening, or as soon as the room's
-// enemies are removed.
+// enemies are removed. A dropped chest is placed switched on: it hides itself on its first frame
+// (one placed switched off would hide itself at its first drop instead).
 //
 // Layout of a chest object: children 0, 1 and 2 are the wooden, steampunk and skull models (each
 // with an animation controller of the states "open", "close" and "Shake"), child 6 the heap of

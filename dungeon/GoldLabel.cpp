@@ -14,7 +14,8 @@ void GoldLabel::Show(std::int32_t amount, engine::Vec2 viewport) {
         rect->anchoredPosition = {0, 0};
     }
     if (engine::Text* text = gameObject().getComponent<engine::Text>()) {
-        text->text = "+" + std::to_string(amount);
+        // Appended rather than concatenated: GCC 12 misreads "+" + string as an overlapping copy.
+        text->text = std::string("+").append(std::to_string(amount));
         startAlpha_ = text->color.a;
     }
     age_ = 0;

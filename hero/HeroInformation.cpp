@@ -18,6 +18,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "shell/GameController.h"
+#include "shell/PlayerResurection.h"
 #include "shell/StartGame.h"
 
 #include <algorithm>
@@ -214,6 +215,9 @@ void HeroInformation::Reset() {
     if (PlayerManager* manager = playerManager.get()) {
         if (engine::Slider* bar = manager->sliderExperiance.get()) bar->setValue(0);
         if (engine::Slider* bar = manager->sliderHelth.get()) bar->setValue(0);
+        // The new hero starts at the entrance with full health and a fresh dungeon state.
+        if (auto* comeback = manager->gameObject().getComponent<PlayerResurection>())
+            comeback->NoResurection();
     }
     // The opening runs on the hub, so a second Reset stops it with the rest.
     if (auto* opening = gameObject().getComponent<StartGame>())

@@ -6,6 +6,7 @@
 #include "items/RemoveArtifacte.h"
 #include "items/SelectSword.h"
 #include "items/SwordButton.h"
+#include "items/UpgradeComponents.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
 #include "platform/resources/JsonResource.h"
@@ -64,6 +65,7 @@ void ItemDataManager::start() {
 void registerItemComponents(engine::ComponentRegistry& registry) {
     // Loads content/DataBase/Items/ItemData.json on its first frame; no authored fields.
     registry.add<ItemDataManager>("ItemDataManager");
+    registerUpgradeComponents(registry);
 
     // The sword list of the menu: its children are the rows, one per database sword.
     registry.add<SelectSword>("SelectSword")

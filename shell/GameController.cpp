@@ -2,9 +2,13 @@
 
 #include "combat/SkillButton.h"
 #include "dungeon/EnemyEvent.h"
+#include "dungeon/GamePlayManager.h"
 #include "hero/HeroInformation.h"
 #include "hero/ObjectSerialization.h"
+#include "hero/SetStars.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -14,6 +18,9 @@
 #include "platform/ui/UiSystem.h"
 #include "services/AdsManager.h"
 #include "shell/AudioManager.h"
+#include "shell/PlayerResurection.h"
+
+#include <algorithm>
 
 bool GameController::pause = false;
 engine::Ref<engine::AudioSource> GameController::audioListener;
@@ -39,6 +46,9 @@ GameController::GameController() {
     onMessage("Quit", &GameController::Quit);
     onMessage("OpenMenu", &GameController::OpenMenu);
     onMessage("CloseMenu", &GameController::CloseMenu);
+    onMessage("Exit", &GameController::Exit);
+    onMessage("Repeat", &GameController::Repeat);
+    onMessage("Resurection", &GameController::Resurection);
 }
 
 void GameController::start() {
@@ -123,6 +133,68 @@ void GameController::quitRequested() {
 engine::GameObject* GameController::sceneObject(std::string_view name) const {
     // The menu and the pause control are switched off in turn, so inactive objects count.
     return world().findIncludingInactive(name);
+}
+
+// --- the end panel's decisions -----------------------------------------------------------------
+
+void GameController::Exit(bool b) {
+    if (!b) {
+        // The sure resurrection is there once until the dungeon state is next initialised; a
+        // second press (a control left shown) brings nobody back.
+        if (!GamePlayManager::canResurection) return;
+        PlayerSave();
+        GamePlayManager::canResurection = false;
+        Resurection(true);
+        return;
+    }
+    if (AudioManager* banks = sounds()) banks->MenuAudio(kChoiceSound);
+    if (HeroInformation::isShield) {
+        Resurection(true);
+        return;
+    }
+    const int a = engine::Random::rangeInclusive(1, 100);
+    if (const PlayerClass* hero = HeroInformation::player.get()) {
+        const std::int64_t sum = std::int64_t{hero->jesus->value} + hero->lucky->value;
+        const std::int64_t chance = std::min<std::int64_t>(sum, kMostResurrectionChance);
+        if (a <= chance) {
+            Resurection(true);
+            return;
+        }
+    }
+    PlayerSave();
+    const Level::LevelType type = GamePlayManager::level.levelType;
+    auto* dungeon = gameObject().getComponent<GamePlayManager>();
+    if (dungeon && (type == Level::LevelType::bossLevel || type == Level::LevelType::demonLevel ||
+                    type == Level::LevelType::arena))
+        dungeon->SetBossSlider(false, 0);
+    if (type == Level::LevelType::demonLevel) {
+        // Saved above with the level still cleared; the next save point stores the lower one.
+        if (PlayerClass* hero = HeroInformation::player.get())
+            hero->dungeonLevel = std::max(hero->dungeonLevel - 1, 0);
+        SetStars::Set();
+    }
+    Resurection(false);
+}
+
+void GameController::Repeat() {
+    if (AudioManager* banks = sounds()) banks->MenuAudio(kChoiceSound);
+    PlayerSave();
+    if (auto* dungeon = gameObject().getComponent<GamePlayManager>())
+        dungeon->SetBossSlider(false, 0);
+    Resurection(false);
+}
+
+void GameController::Resurection(bool b) {
+    HeroInformation::Resurection();
+    PlayerResurection* hero = playerResurection.get();
+    if (!hero) {
+        engine::Log::warning("game controller: no resurrection component on the hero");
+        return;
+    }
+    if (b)
+        hero->Resurection();
+    else
+        hero->NoResurection();
 }
 
 void GameController::ResetStatics() {

@@ -15,6 +15,7 @@
 
 class AdsManager;
 class AudioManager;
+class PlayerResurection;
 
 namespace engine {
 class AudioSource;
@@ -41,6 +42,8 @@ public:
     engine::Ref<AudioManager> audioManager;
     // The reward-offer manager on the same object, found on the first frame.
     engine::Ref<AdsManager> ads;
+    // Authored: the hero's resurrection component.
+    engine::Ref<PlayerResurection> playerResurection;
 
     GameController();
 
@@ -63,6 +66,20 @@ public:
     void OpenMenu();
     // Hides the menu, shows the pause control again and resumes the game (Pause).
     void CloseMenu();
+
+    // --- the end panel's decisions ---------------------------------------------------------------
+    // The chance of resurrection, no roll while the shield is up: the hero's jesus and lucky,
+    // at most 55 in 100. A failed roll saves, clears the boss bar of a boss, demon or arena
+    // room, gives back one dungeon level on a demon level, and restarts from the entrance.
+    static constexpr int kMostResurrectionChance = 55;
+    // b true: the chance (above); b false: the sure resurrection, once until the dungeon state
+    // is next initialised.
+    void Exit(bool b);
+    // Starts again from the entrance, without resurrection.
+    void Repeat();
+    // Closes the end panel; the hero comes back on the spot when b is true, else at the
+    // entrance. Also the reward offer's resurrection.
+    void Resurection(bool b);
 
     // Clears the statics; registered with engine::StaticState, so a fresh start (a test) does.
     static void ResetStatics();

@@ -8,15 +8,19 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "shell/AudioManager.h"
 #include "shell/ChangeMusicVolume.h"
 #include "shell/ChangeSensJoyctic.h"
+#include "shell/DeadInfo.h"
+#include "shell/EndGame.h"
 #include "shell/First.h"
 #include "shell/GameController.h"
 #include "shell/InfoPanel.h"
 #include "shell/Menu.h"
 #include "shell/PauseFlag.h"
+#include "shell/PlayerResurection.h"
 #include "shell/StartGame.h"
 #include "shell/Traning.h"
 
@@ -40,7 +44,26 @@ void registerShellComponents(engine::ComponentRegistry& registry) {
         .field<&Traning::gameController>("Path of the object with the game controller.")
         .field<&Traning::pauseObject>("Path of the pause control, hidden during the welcome.")
         .field<&Traning::greetOnStart>("Starts the welcome with the sticks on the first frame.");
-    registry.add<GameController>("GameController");
+    registry.add<GameController>("GameController")
+        .field<&GameController::playerResurection>(
+            "Path of the hero (its PlayerResurection), brought back by the end panel.");
+    // The end panel "EndGame" and the hero's ways back from it.
+    registry.add<EndGame>("EndGame")
+        .field<&EndGame::medalPlayer>("Path of the label showing the run's score.")
+        .field<&EndGame::resurectionPercent>("Path of the label showing the resurrection chance.")
+        .field<&EndGame::resurection100>(
+            "Path of the sure-resurrection group; the second child of its first child is shown "
+            "with it.")
+        .field<&EndGame::text>(
+            "Path of the chance caption; its authored text is the second language's.")
+        .field<&EndGame::gameController>("Path of the object with the game controller.");
+    registry.add<DeadInfo>("DeadInfo")
+        .field<&DeadInfo::r>("The death text in Russian.")
+        .field<&DeadInfo::e>("The death text in the second menu language.")
+        .field<&DeadInfo::info>("Path of the label the death text goes into.");
+    registry.add<PlayerResurection>("PlayerResurection")
+        .field<&PlayerResurection::cameras>(
+            "Path of the camera rig, put back at the entrance with the hero.");
     registry.add<Menu>("Menu")
         .field<&Menu::menuButtons>("Paths of the menu's buttons, shown on its first frame.")
         .field<&Menu::stateMenu>("Paths of the menu's states; StateButtons shows one of them.");

@@ -133,6 +133,20 @@ TEST(ContentCheck, ALayoutTheCodeCannotFindIsReportedInASceneThatStarts) {
                        "{\"name\": \"Wobble\", \"length\": 0.4}");
              replaceIn(controller, "\"from\": \"Shake\"", "\"from\": \"Wobble\"");
          }},
+        // The door's model loses its closing.
+        {"its controller has no state \"close\"",
+         [](const fs::path& root) {
+             const fs::path controller = root / "Animations/Door.json";
+             replaceIn(controller, "{\"name\": \"close\", \"length\": 0.6}",
+                       "{\"name\": \"shut\", \"length\": 0.6}");
+             replaceIn(controller, "\"from\": \"close\"", "\"from\": \"shut\"");
+         }},
+        // The dungeon manager is pointed at a panel without the arena's message.
+        {"arenaInfo needs a text label",
+         [](const fs::path& root) {
+             replaceIn(root / "Scenes/GameScene.json", "\"arenaInfo\": \"/GameUI/ArenaPanel\"",
+                       "\"arenaInfo\": \"/GameUI/ProgressSlider\"");
+         }},
         // The welcome panel is pointed at its frame, which carries no welcome text.
         {"the welcome panel has no text label on its fourth child",
          [](const fs::path& root) {

@@ -35,6 +35,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiSystem.h"
+#include "shell/ShellComponents.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -73,6 +74,8 @@ public:
         registerItemComponents(registry);
         registerHeroComponents(registry);
         registerCombatComponents(registry);
+        // The hero prefab carries his ways back from the end panel.
+        registerShellComponents(registry);
 
         world.addSystem<engine::PhysicsWorld>();
         world.addSystem<engine::NavMeshWorld>();

@@ -4,7 +4,9 @@
 
 #include "dungeon/Chest.h"
 
+#include "combat/EnemyManager.h"
 #include "dungeon/Bat.h"
+#include "dungeon/DungeonContentRules.h"
 #include "dungeon/EnemyEvent.h"
 #include "dungeon/GamePlayManager.h"
 #include "dungeon/Gold.h"
@@ -14,6 +16,7 @@
 #include "platform/fx/ParticleEffect.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/ContentRules.h"
 #include "platform/ui/Text.h"
 #include "services/AdsManager.h"
 #include "shell/GameController.h"
@@ -397,6 +400,33 @@ TEST_F(ChestTest, TheLidOfTheChosenModelRisesWhileTheChestIsOpen) {
     EXPECT_GT(lid.forward().y, 0.95f);
     run(Chest::kDroppedOpenSeconds);
     EXPECT_NEAR(lid.forward().y, 0.0f, 1e-4f);
+}
+
+TEST_F(ChestTest, TheContentCheckFindsWhatAnEnemyCouldNotDropAndAChestWithoutItsParts) {
+    chestOf(Type::ChestSteampunk);
+    engine::GameObject& wooden = chestOf(Type::ChestWood, false, {4, 0, 0}).gameObject();
+    engine::GameObject& skull = chestOf(Type::ChestSkull, false, {8, 0, 0}).gameObject();
+    auto& group = world.createObject("EnemyPlace0");
+    auto& banks = group.addComponent<EnemyManager>();
+    auto& torch = world.createObject("Torch");
+    banks.chestBoss = {&wooden, &torch, &skull};
+    auto& bare = world.createObject("BareChest");
+    bare.addComponent<Chest>();
+
+    std::vector<engine::SceneRule> rules;
+    addDungeonContentRules(rules);
+    engine::ContentReport report;
+    for (const engine::SceneRule& rule : rules)
+        if (rule.name == "dropped chests" || rule.name == "chest layout") rule.check(world, report);
+    std::vector<std::string> found;
+    for (const engine::ContentProblem& p : report.problems())
+        found.push_back(p.where + ": " + p.what);
+    EXPECT_EQ(found,
+              (std::vector<std::string>{
+                  "BareChest: has 0 children; a chest has its models at 0-2 and its coins at 6",
+                  "EnemyPlace0/EnemyManager: chestBoss[0]: is a wooden chest; an enemy drops a "
+                  "steampunk or skull chest",
+                  "EnemyPlace0/EnemyManager: chestBoss[1]: is not a chest"}));
 }
 
 TEST(LooseGold, PickupDoublesFromMinerOneHundred) {
