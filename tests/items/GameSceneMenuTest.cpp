@@ -3,10 +3,13 @@
 // the sword in the hero's hand follows.
 #include "app/GameApp.h"
 #include "hero/HeroInformation.h"
+#include "items/ArtifactesInfo.h"
 #include "items/ItemDataManager.h"
+#include "items/UpdateCharacteristicsInfo.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/support/TempDir.h"
 
@@ -101,6 +104,19 @@ TEST_F(GameSceneMenu, TheArtifactEntryShowsEveryArtifactPastTwentyAndItsControls
         hero->inventoryArtifacte.push_back(0); // the first artifact opens at level 1
     click(object("MenuUi/Window/Menu/Entry3"));
     EXPECT_EQ(shown(kRows).size(), 24u);
+    // The rows show the characteristic icons of the upgrade page.
+    auto* upgrades =
+        object("MenuUi/Window/InfoPanel/Page1/List")->getComponent<UpdateCharacteristicsInfo>();
+    ASSERT_TRUE(upgrades);
+    auto* panel = object("MenuUi/Window/InfoPanel/Page3/Artifacts")->getComponent<ArtifactesInfo>();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->abilityObject.get(), upgrades);
+    const std::size_t bonus = static_cast<std::size_t>(artifacts[0]->bonus);
+    ASSERT_LT(bonus, upgrades->characteristicSprite.size());
+    EXPECT_EQ(object(std::string(kRows) + "/ArtifactRow/About/Ability")
+                  ->getComponent<engine::Image>()
+                  ->sprite,
+              upgrades->characteristicSprite[bonus]);
 
     click(object(std::string(kRows) + "/ArtifactRow/Equip"));
     EXPECT_EQ(hero->currentArtifactes, IntList{0});
