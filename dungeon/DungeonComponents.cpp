@@ -120,7 +120,9 @@ void registerDungeonComponents(engine::ComponentRegistry& registry) {
     registry.add<ChestModel>("ChestModel")
         .field<&ChestModel::lid>("Path of the lid; it turns about its own x axis.")
         .field<&ChestModel::openAngle>("The lid's angle when open, in degrees (-100).")
-        .field<&ChestModel::swingSpeed>("How fast the lid swings, in degrees per second (400).");
+        .field<&ChestModel::swingSpeed>("How fast the lid swings, in degrees per second (400).")
+        .field<&ChestModel::shakeAngle>(
+            "How far the model turns either way while it shakes, in degrees (8).");
 
     // Loose gold: pays the hero each time he walks into it.
     registry.add<Gold>("Gold").field<&Gold::goldLable>(

@@ -316,8 +316,10 @@ TEST_F(ChestTest, ADroppedChestPaysItsMultipleOnceThenClosesAndVanishes) {
         EXPECT_FALSE(chest.open);
         EXPECT_EQ(state(chest), "Shake");
         EXPECT_TRUE(chest.smoke->isPlaying());
+        run(0.02f);
+        EXPECT_GT(std::abs(chest.chest->transform().forward().x), 0.01f) << "the model wobbles";
         EXPECT_TRUE(chest.gameObject().activeSelf());
-        run(Chest::kVanishSeconds + 0.05f);
+        run(Chest::kVanishSeconds + 0.03f);
         EXPECT_FALSE(chest.gameObject().activeSelf());
         EXPECT_FALSE(chest.spark->isPlaying());
         world.destroy(chest.gameObject());
