@@ -281,6 +281,14 @@ TEST_F(Upgrades, ALockedSkillButtonAndAPausedCountUpRefreshTheList) {
     EXPECT_EQ(value(attack).text, "+8");
 }
 
+TEST_F(Upgrades, TurningToThePageShowsTheHeroAsHeStands) {
+    EXPECT_EQ(value(helth).text, "100") << "shown from the first time";
+    panel->SetMenuState(0);
+    hero->characterList[attack]->value = 9; // an artifact equipped elsewhere in the menu
+    panel->SetMenuState(1);
+    EXPECT_EQ(value(attack).text, "+9");
+}
+
 TEST_F(Upgrades, NamesAndIconsFollowTheMenuLanguage) {
     for (int language : {0, 1}) {
         LocalizationManager::localizationIndex = language;
