@@ -162,6 +162,21 @@ TEST(ContentCheck, ALayoutTheCodeCannotFindIsReportedInASceneThatStarts) {
              ASSERT_TRUE(dropLastChild(json, "InfoPanel"));
              std::ofstream(scene, std::ios::binary) << json.dump(1);
          }},
+        // The reply buttons would speak to the NPC's body instead of its script.
+        {"has no NpcScript",
+         [](const fs::path& root) {
+             replaceIn(root / "Scenes/GameScene.json", "\"npcObject\": \"/Npc/TalkZone\"",
+                       "\"npcObject\": \"/Npc\"");
+         }},
+        // A reply button loses its label.
+        {"Reply2: its child 0 has no text for the reply",
+         [](const fs::path& root) {
+             const fs::path prefab = root / "Prefabs/Dialogue/DialogueUi.json";
+             nlohmann::json json = nlohmann::json::parse(readFile(prefab));
+             json["children"][0]["children"][1]["children"][2]["children"][0]["components"].erase(
+                 1);
+             std::ofstream(prefab, std::ios::binary) << json.dump(1);
+         }},
     };
     const Checked c = checkBroken(std::begin(breaks), std::end(breaks));
     EXPECT_EQ(c.code, 1);

@@ -274,3 +274,21 @@ TEST_F(DialogueScene, NodesTheConversationDoesNotHaveDoNothing) {
     EXPECT_EQ(replies(), shown);
     EXPECT_TRUE(window->activeSelf());
 }
+
+TEST_F(DialogueScene, EnteringAgainWhileTheNpcSpeaksNeitherRestartsNorPaysTwice) {
+    store->setInt("QUEST_COUNT", 1);
+    store->setInt("QUEST_1", 2);
+    meet();
+    click(0); // 140
+    meet();   // the hero steps out and back in, or a second collider of his enters
+    meet();
+    EXPECT_EQ(npcLine(), "L140");
+    EXPECT_TRUE(same(paid(), {DialogueReward(Reward::EXP, 5000)})) << show(paid());
+    for (int slot : {0, 0, 0, 0, 1, 0}) // to 175, an artifact, then leave
+        click(slot);
+    EXPECT_FALSE(window->activeSelf());
+    // After the leave node a new meeting starts as usual.
+    meet();
+    EXPECT_TRUE(window->activeSelf());
+    EXPECT_EQ(npcLine(), "L701");
+}
