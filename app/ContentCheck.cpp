@@ -5,6 +5,7 @@
 #include "dialogue/DialogueContentRules.h"
 #include "dungeon/DungeonContentRules.h"
 #include "items/ItemDataManager.h"
+#include "items/UpgradeContentRules.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
@@ -229,6 +230,7 @@ std::vector<engine::SceneRule> gameContentRules() {
     addDungeonContentRules(rules);
     addDialogueContentRules(rules);
     addServicesContentRules(rules);
+    addUpgradeContentRules(rules);
     return rules;
 }
 

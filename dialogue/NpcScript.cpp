@@ -21,6 +21,8 @@ NpcScript::NpcScript() {
 }
 
 void NpcScript::onTriggerEnter(engine::Collider& /*other*/) {
+    if (talking_) return;
+    talking_ = true;
     DialogueEventManager::DialogueEnable();
     DialogueNodes(0);
 }
@@ -141,6 +143,7 @@ void NpcScript::DialogueNodes(int node) {
         pay(Reward::GOLD, q * 2000);
         return DialogueNodes(400);
     case kLeave:
+        talking_ = false;
         GamePlayManager::SetNpcIndicator();
         exit();
         return;

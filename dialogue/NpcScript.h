@@ -25,13 +25,18 @@ public:
 
     NpcScript();
 
-    // Opens the window first, so the first line has somewhere to show.
+    // Opens the window first, so the first line has somewhere to show. While a conversation
+    // runs (until its leave node), a further enter starts nothing: the hero stepping out and back
+    // in, or a second collider of his, would otherwise run the report node again and pay its
+    // reward twice.
     void onTriggerEnter(engine::Collider& other) override;
 
     // Runs node `node`; a number the conversation does not have does nothing.
     void DialogueNodes(int node);
 
 private:
+    bool talking_ = false;
+
     static int quest();
     static void setQuest(int q);
     // The three rewards the hero chooses from after quests 1 to 3, each with one of four texts.

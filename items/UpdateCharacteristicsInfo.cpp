@@ -48,6 +48,8 @@ UpdateCharacteristicsInfo::UpdateCharacteristicsInfo() {
 void UpdateCharacteristicsInfo::onEnable() {
     SkillButton::EventSkillButton.subscribe(this, &UpdateCharacteristicsInfo::Info);
     SetLoc();
+    // The page shows the hero as he stands whenever it is turned to, not only after an upgrade.
+    Info();
 }
 
 void UpdateCharacteristicsInfo::onDisable() {

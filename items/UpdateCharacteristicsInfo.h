@@ -36,6 +36,7 @@ public:
 
     UpdateCharacteristicsInfo();
 
+    // Names, icons and values, each time the page is shown.
     void onEnable() override;
     void onDisable() override;
     void start() override;

@@ -4,6 +4,7 @@
 #include "dungeon/GamePlayManager.h"
 #include "hero/HeroInformation.h"
 #include "items/ItemDataManager.h"
+#include "items/UpdateCharacteristicsInfo.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -83,6 +84,8 @@ void AdsManager::onCreate() {
         engine::Log::warning("AdsManager on \"", gameObject().name(),
                              "\": no offer panel (adsInfo) is set");
     }
+    if (UpdateCharacteristicsInfo* upgrades = abilityObject.get())
+        bonusAbility = upgrades->characteristicSprite;
 }
 
 void AdsManager::takePanelParts() {

@@ -30,6 +30,7 @@ class Text;
 
 class GameController;
 class InfoPanel;
+class UpdateCharacteristicsInfo;
 class AudioManager;
 
 class AdsManager : public engine::Component {
@@ -67,7 +68,7 @@ public:
     // Sprite of a gold treasure.
     std::string treasure;
     // The upgrade panel, whose characteristic icons the artifact offer shows.
-    engine::Ref<engine::GameObject> abilityObject;
+    engine::Ref<UpdateCharacteristicsInfo> abilityObject;
 
     // Icons of the twelve characteristics, in the order of the hero's characteristic list; taken
     // from the upgrade panel when the manager is created.

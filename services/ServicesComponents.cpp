@@ -1,5 +1,6 @@
 #include "services/ServicesComponents.h"
 
+#include "items/UpdateCharacteristicsInfo.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Text.h"
 #include "services/AdsInfo.h"

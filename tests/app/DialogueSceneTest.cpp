@@ -75,6 +75,10 @@ protected:
         world().find("player")->transform().setPosition(at);
         frames(5);
     }
+    // A step short of the NPC, inside the zone where he speaks.
+    void walkUpToTheNpc() {
+        walkTo(world().find("Npc")->transform().position() + engine::Vec3{1, 0, -1});
+    }
 
     testsupport::TempDir data{"dialogue-scene"};
     std::unique_ptr<app::GameApp> game;
@@ -88,7 +92,7 @@ TEST_F(DialogueInTheGameScene, TheHeroMeetsTheNpcAndIsGreetedInTheDialogueLangua
     EXPECT_FALSE(window()->activeSelf()) << "no conversation before the hero comes near";
     EXPECT_EQ(engine::StoredSettings::current().getInt("QUEST_COUNT"), 0);
 
-    walkTo({-4, 0, 2});
+    walkUpToTheNpc();
     ASSERT_TRUE(window()->activeSelf());
     EXPECT_FALSE(world().findIncludingInactive("Pause")->activeSelf());
     EXPECT_EQ(npcLine().rfind("Stop, traveller!", 0), 0u) << npcLine();
@@ -114,14 +118,14 @@ TEST_F(DialogueInTheGameScene, TheHeroMeetsTheNpcAndIsGreetedInTheDialogueLangua
 
 TEST_F(DialogueInTheGameScene, AKoreanPlayerHearsTheKoreanFile) {
     start("Korean");
-    walkTo({-4, 0, 2});
+    walkUpToTheNpc();
     ASSERT_TRUE(window()->activeSelf());
     EXPECT_EQ(npcLine().rfind("멈추게, 나그네여!", 0), 0u) << npcLine();
 }
 
 TEST_F(DialogueInTheGameScene, TheRepliesAreWorkedWithTheKeyboard) {
     start("English");
-    walkTo({-4, 0, 2});
+    walkUpToTheNpc();
     ASSERT_TRUE(part("Window")->activeSelf());
     press(engine::KeyCode::enter); // shows the focus on the first reply
     press(engine::KeyCode::enter); // "Who are you?"

@@ -51,6 +51,9 @@ TEST(ServicesScene, TheOfferPanelsControlsAcceptAndCloseTheOffer) {
     engine::GameObject* panel = ads->adsInfo.get();
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->activeInHierarchy());
+    // The artifact offer shows the upgrade panel's characteristic icons.
+    ASSERT_EQ(ads->bonusAbility.size(), 12u);
+    EXPECT_EQ(ads->bonusAbility[7], "Sprites/Characteristics/Accurcy");
 
     engine::Button* accept = buttonAt(*panel, "Accept");
     engine::Button* close = buttonAt(*panel, "Close");

@@ -102,20 +102,22 @@ TEST_F(DialogueScene, TheFileIsChosenByTheStoredDialogueLanguage) {
     content.write("Dialogues/Npc_KO.txt", "10<안녕하세요>");
     content.write("Dialogues/Npc_RU.txt", "10<Привет>");
     const std::pair<int, const char*> cases[] = {{9, "안녕하세요"}, {0, "Привет"}, {1, "L10"}};
-    for (auto [language, line] : cases) {
-        store->setInt("LOCALIZATION_DIALOGUE", language);
+    auto meetAfresh = [&] {
+        script->DialogueNodes(NpcScript::kLeave);
         store->setInt("QUEST_COUNT", 0);
         meet();
+    };
+    for (auto [language, line] : cases) {
+        store->setInt("LOCALIZATION_DIALOGUE", language);
+        meetAfresh();
         EXPECT_EQ(npcLine(), line) << language;
     }
     store->deleteKey("LOCALIZATION_DIALOGUE");
     content.write("Dialogues/Npc_RU.txt", "10<Без ключа>");
-    store->setInt("QUEST_COUNT", 0);
-    meet();
+    meetAfresh();
     EXPECT_EQ(npcLine(), "Без ключа") << "no key reads index 0";
     store->setInt("LOCALIZATION_DIALOGUE", 42);
-    store->setInt("QUEST_COUNT", 0);
-    meet();
+    meetAfresh();
     EXPECT_EQ(npcLine(), "L10") << "a language past the table reads English";
 }
 

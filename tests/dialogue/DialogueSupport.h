@@ -16,6 +16,7 @@
 #include "items/ItemDataManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Text.h"
@@ -113,6 +114,7 @@ protected:
 
         npc = &world.createObject("TalkZone");
         script = &npc->addComponent<NpcScript>();
+        visitor = &world.createObject("HeroBody").addComponent<engine::SphereCollider>();
         world.endBatch();
         GamePlayManager::staticNpcObject = npc;
         frames(1);
@@ -134,11 +136,8 @@ protected:
     }
     void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
 
-    // What entering the talk zone does.
-    void meet() {
-        DialogueEventManager::DialogueEnable();
-        script->DialogueNodes(0);
-    }
+    // The hero walks into the talk zone.
+    void meet() { script->onTriggerEnter(*visitor); }
     engine::GameObject& reply(int slot) const {
         return *helper->playerReply->child(static_cast<std::size_t>(slot));
     }
@@ -173,6 +172,7 @@ protected:
     DialogueManagerHelper* manager = nullptr;
     engine::GameObject* npc = nullptr;
     NpcScript* script = nullptr;
+    engine::Collider* visitor = nullptr;
 };
 
 } // namespace dialoguetest

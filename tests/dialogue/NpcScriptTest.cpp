@@ -84,12 +84,15 @@ TEST_F(DialogueScene, TheWholeGreetingPaysASwordAnArtifactAndExperienceAndThePan
     EXPECT_FALSE(window->activeSelf());
     ASSERT_TRUE(panel->activeSelf());
     EXPECT_EQ(panel->getComponent<engine::Text>()->text, "Получено: ");
-    EXPECT_EQ(rewardLine(), "Sword 1");
-    seconds(1.0f);
-    EXPECT_EQ(rewardLine(), "Amulet 3");
-    seconds(1.0f);
-    EXPECT_EQ(rewardLine(), "500 опыт");
-    seconds(1.0f);
+    // Each name stands for one second of game time, then the next replaces it.
+    const char* names[] = {"Sword 1", "Amulet 3", "500 опыт"};
+    for (const char* name : names) {
+        EXPECT_EQ(rewardLine(), name);
+        seconds(0.9f);
+        EXPECT_EQ(rewardLine(), name);
+        EXPECT_TRUE(panel->activeSelf());
+        seconds(0.1f);
+    }
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_TRUE(manager->rewardList.empty());
 }
@@ -273,4 +276,22 @@ TEST_F(DialogueScene, NodesTheConversationDoesNotHaveDoNothing) {
     EXPECT_EQ(npcLine(), line);
     EXPECT_EQ(replies(), shown);
     EXPECT_TRUE(window->activeSelf());
+}
+
+TEST_F(DialogueScene, EnteringAgainWhileTheNpcSpeaksNeitherRestartsNorPaysTwice) {
+    store->setInt("QUEST_COUNT", 1);
+    store->setInt("QUEST_1", 2);
+    meet();
+    click(0); // 140
+    meet();   // the hero steps out and back in, or a second collider of his enters
+    meet();
+    EXPECT_EQ(npcLine(), "L140");
+    EXPECT_TRUE(same(paid(), {DialogueReward(Reward::EXP, 5000)})) << show(paid());
+    for (int slot : {0, 0, 0, 0, 1, 0}) // to 175, an artifact, then leave
+        click(slot);
+    EXPECT_FALSE(window->activeSelf());
+    // After the leave node a new meeting starts as usual.
+    meet();
+    EXPECT_TRUE(window->activeSelf());
+    EXPECT_EQ(npcLine(), "L701");
 }

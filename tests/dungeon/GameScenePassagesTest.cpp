@@ -1,10 +1,11 @@
 // The doors, the teleporter and the arena panel of the real game scene, played headless: the
-// hero walks into the entrance door before and after its room is cleared, steps on the
+// hero walks into the door out of room 0 before and after the room is cleared, steps on the
 // teleporter as a trap and as a way on, and the arena panel's buttons reach the dungeon manager.
 
 #include "app/GameApp.h"
 #include "combat/PlayerHelth.h"
 #include "dungeon/Door.h"
+#include "dungeon/EnemyEvent.h"
 #include "dungeon/GamePlayManager.h"
 #include "dungeon/Teleporter.h"
 #include "hero/HeroInformation.h"
@@ -65,8 +66,8 @@ protected:
     GamePlayManager* dungeon = nullptr;
 };
 
-TEST_F(GameScenePassages, TheEntranceDoorShowsTheMarkUntilItsRoomIsClearedThenOpens) {
-    engine::GameObject* doorObject = world->find("Door");
+TEST_F(GameScenePassages, RoomZerosDoorShowsTheMarkUntilTheRoomIsClearedThenOpens) {
+    engine::GameObject* doorObject = world->find("Doors/Door0");
     ASSERT_NE(doorObject, nullptr);
     Door* door = doorObject->getComponent<Door>();
     ASSERT_NE(door, nullptr);
@@ -93,7 +94,7 @@ TEST_F(GameScenePassages, TheHeroRunningIntoTheDoorIsStoppedUntilItsRoomIsCleare
     auto* body = hero->getComponent<engine::CharacterBody>();
     ASSERT_NE(body, nullptr);
     const engine::Vec3 start = hero->transform().position();
-    const float doorZ = world->find("Door")->transform().position().z;
+    const float doorZ = world->find("Doors/Door0")->transform().position().z;
     auto runForward = [&](float s) {
         for (float t = 0; t < s; t += kFrame) {
             body->move({0, 0, 4 * kFrame});
@@ -103,14 +104,18 @@ TEST_F(GameScenePassages, TheHeroRunningIntoTheDoorIsStoppedUntilItsRoomIsCleare
     walkTo({0, 0, doorZ - 3});
     runForward(2);
     EXPECT_LT(hero->transform().position().z, doorZ) << "the shut leaf stops him";
-    EXPECT_EQ(world->find("Door")->getComponent<Door>()->textMesh->text, "!");
+    EXPECT_EQ(world->find("Doors/Door0")->getComponent<Door>()->textMesh->text, "!");
 
-    // Cleared, the door opens as he runs into it (the hall ends behind it).
+    // Cleared (its enemies gone, as the last kill leaves it), the door opens as he runs into it
+    // and he comes through into room 1, which shuts it behind him.
     GamePlayManager::level.isSweep = true;
+    EnemyEvent::EnemyEventSystem(3);
     walkTo(start);
     walkTo({0, 0, doorZ - 3});
     runForward(2);
-    EXPECT_TRUE(world->find("Door")->getComponent<Door>()->open);
+    EXPECT_GT(hero->transform().position().z, doorZ + 1) << "through the open door";
+    EXPECT_EQ(GamePlayManager::level.index, 1);
+    EXPECT_FALSE(world->find("Doors/Door0")->getComponent<Door>()->open);
 }
 
 TEST_F(GameScenePassages, TheTeleporterIsATrapUntilTheRoomIsClearedAndThenCarriesTheHeroOn) {
@@ -153,10 +158,10 @@ TEST_F(GameScenePassages, NothingButTheHeroSetsOffTheDoorOrTheTeleporter) {
     GamePlayManager::level.isSweep = true;
     HeroInformation::player->keys = 2;
     dungeon->ActivateTeleport(0);
-    Door* door = world->find("Door")->getComponent<Door>();
+    Door* door = world->find("Doors/Door0")->getComponent<Door>();
     const engine::Vec3 start = hero->transform().position();
     // Neither does an enemy: the strikeable layer does not meet the passages' volumes.
-    for (engine::GameObject* at : {world->find("Door"), world->find("Teleporter")}) {
+    for (engine::GameObject* at : {world->find("Doors/Door0"), world->find("Teleporter")}) {
         world->beginBatch();
         engine::GameObject& enemy = world->createObject("Enemy");
         enemy.setLayer(engine::kStrikeableLayer);

@@ -6,6 +6,7 @@
 #include "items/ShopGems.h"
 #include "items/ShopMain.h"
 #include "items/UpdateCharacteristicsInfo.h"
+#include "items/UpgradeContentRules.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
@@ -281,6 +282,14 @@ TEST_F(Upgrades, ALockedSkillButtonAndAPausedCountUpRefreshTheList) {
     EXPECT_EQ(value(attack).text, "+8");
 }
 
+TEST_F(Upgrades, TurningToThePageShowsTheHeroAsHeStands) {
+    EXPECT_EQ(value(helth).text, "100") << "shown from the first time";
+    panel->SetMenuState(0);
+    hero->characterList[attack]->value = 9; // an artifact equipped elsewhere in the menu
+    panel->SetMenuState(1);
+    EXPECT_EQ(value(attack).text, "+9");
+}
+
 TEST_F(Upgrades, NamesAndIconsFollowTheMenuLanguage) {
     for (int language : {0, 1}) {
         LocalizationManager::localizationIndex = language;
@@ -381,4 +390,29 @@ TEST_F(Upgrades, AnOfferAuthoredWithANegativePriceOrAmountSellsNothing) {
     offers[1]->Buy();
     EXPECT_EQ(hero->gold, 500);
     EXPECT_EQ(hero->experiencePoint, 4);
+}
+
+TEST_F(Upgrades, TheContentCheckNamesALayoutTheCodeCannotUseAndARowSoldAtAnotherPrice) {
+    std::vector<engine::SceneRule> rules;
+    addUpgradeContentRules(rules);
+    auto check = [&] {
+        engine::ContentReport report;
+        for (const engine::SceneRule& rule : rules)
+            if (rule.name != "end panel") rule.check(world, report);
+        std::vector<std::string> lines;
+        for (const engine::ContentProblem& p : report.problems())
+            lines.push_back(p.where + ": " + p.what);
+        return lines;
+    };
+    EXPECT_EQ(check(), std::vector<std::string>{});
+
+    offers[2]->price = 1999;
+    world.createObject("Row12", &list->gameObject());
+    const std::vector<std::string> problems = check();
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_NE(problems[0].find("has 13 rows"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("Row12: a row needs"), std::string::npos) << problems[1];
+    EXPECT_NE(problems[2].find("Offer3: sells at 1999 gold, but the page colours it by 2000"),
+              std::string::npos)
+        << problems[2];
 }

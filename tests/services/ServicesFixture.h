@@ -7,6 +7,7 @@
 #include "dialogue/DialogueComponents.h"
 #include "hero/HeroInformation.h"
 #include "items/ItemDataManager.h"
+#include "items/UpdateCharacteristicsInfo.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
@@ -145,9 +146,12 @@ protected:
         ads->artifactesInfo = &artifactList;
         ads->menuUI = &menuUi;
         ads->treasure = "Sprites/Items/Treasure";
-        ads->bonusAbility.clear();
+        // The upgrade panel lends the offer its characteristic icons.
+        auto& upgrades =
+            world.createObject("Upgrades", &menuUi).addComponent<UpdateCharacteristicsInfo>();
         for (int c = 0; c < HeroClass::kCharacteristicCount; ++c)
-            ads->bonusAbility.push_back("Sprites/Characteristics/" + std::to_string(c));
+            upgrades.characteristicSprite.push_back("Sprites/Characteristics/" + std::to_string(c));
+        ads->abilityObject = &upgrades;
         world.endBatch();
     }
 

@@ -11,6 +11,7 @@
 #include "dungeon/GamePlayManager.h"
 #include "hero/HeroInformation.h"
 #include "hero/ObjectSerialization.h"
+#include "items/ItemDataManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
@@ -23,6 +24,7 @@
 #include "shell/DeadInfo.h"
 #include "shell/GameController.h"
 #include "shell/PlayerResurection.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -400,4 +402,27 @@ TEST_F(EndPanel, TheDeathTextIsWrittenInTheMenuLanguageWhenShown) {
     LocalizationManager::localizationIndex = 1;
     line.sendMessage("OnEnableDead");
     EXPECT_EQ(label.text, "fallen");
+}
+
+TEST_F(EndPanel, ANewHeroFromTheHubsResetStartsAtTheEntranceWithAFreshDungeon) {
+    testsupport::LogCapture log; // the hub finds no HUD labels in this scene
+    auto db = std::make_shared<ItemDataBase>();
+    auto sword = std::make_shared<Item>();
+    sword->itemType = ItemType::SWORD;
+    db->swords.push_back(sword);
+    ItemDataManager::itemDataBase = db;
+    auto& hub = manager.addComponent<HeroInformation>();
+    hub.playerManager = hero.getComponent<PlayerManager>();
+    die(500);
+    GamePlayManager::canResurection = false;
+    journal.heard.clear();
+
+    hub.Reset();
+
+    EXPECT_TRUE(restartedAtTheEntrance());
+    EXPECT_EQ(journal.heard,
+              (std::vector<std::string>{"enemies leave", "doors close", "chests close true"}));
+    EXPECT_TRUE(GamePlayManager::canResurection);
+    EXPECT_TRUE(HeroInformation::alive);
+    EXPECT_EQ(health->currentHelth, record().helth->value);
 }
