@@ -58,10 +58,11 @@ DialogueManager::Lines DialogueManager::Parse(std::string_view text, std::vector
                 faults.push_back({line, "an entry without a line number before '<'"});
             } else if (!readNumber(number, key)) {
                 const bool digits = number.find_first_not_of("+-0123456789") == number.npos;
-                faults.push_back(
-                    {line, digits ? "line number \"" + std::string(number) + "\" is out of range"
-                                  : "\"" + std::string(number) +
-                                        "\" before '<' is not a whole line number"});
+                std::string what = digits ? "line number \"" : "\"";
+                what.append(number);
+                what.append(digits ? "\" is out of range"
+                                   : "\" before '<' is not a whole line number");
+                faults.push_back({line, std::move(what)});
             } else if (!lines.emplace(key, std::string(piece.substr(open + 1))).second) {
                 faults.push_back({line, "line number " + std::to_string(key) +
                                             " is used again; the first entry is kept"});

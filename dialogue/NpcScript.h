@@ -30,7 +30,6 @@ public:
     // in, or a second collider of his, would otherwise run the report node again and pay its
     // reward twice.
     void onTriggerEnter(engine::Collider& other) override;
-    bool talking() const { return talking_; }
 
     // Runs node `node`; a number the conversation does not have does nothing.
     void DialogueNodes(int node);

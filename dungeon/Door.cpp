@@ -85,6 +85,7 @@ bool Door::mayOpen() const {
     return isArenaDoor || GamePlayManager::level.isSweep;
 }
 
-void Door::SetText(const char* text) {
-    if (engine::TextMesh* t = textMesh.get()) t->text = text;
+void Door::SetText(std::string text) {
+    // Moved in whole: GCC 12 misreads a copy of a short literal into the label as overlapping.
+    if (engine::TextMesh* t = textMesh.get()) t->text.swap(text);
 }

@@ -11,6 +11,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
+#include <string>
+
 namespace engine {
 class Animator;
 class Collider;
@@ -58,5 +60,5 @@ public:
 private:
     // The room lets this door open: it is cleared, or the door is the arena's.
     bool mayOpen() const;
-    void SetText(const char* text);
+    void SetText(std::string text);
 };

@@ -1,19 +1,32 @@
 #include "dungeon/DungeonContentRules.h"
 
 #include "combat/EnemyManager.h"
+#include "combat/EnemyScript.h"
+#include "combat/Fire.h"
 #include "dungeon/Chest.h"
 #include "dungeon/ChestModel.h"
 #include "dungeon/Door.h"
 #include "dungeon/GamePlayManager.h"
+#include "dungeon/InstObject.h"
+#include "dungeon/RandomEnemy.h"
+#include "dungeon/SetEnemyRoom.h"
+#include "dungeon/Srystall.h"
 #include "dungeon/Teleporter.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
 
+#include <array>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -152,6 +165,267 @@ void droppedChests(engine::World& world, engine::ContentReport& report) {
         }
 }
 
+// ---- the row of rooms -------------------------------------------------------------------------
+
+using LevelType = Level::LevelType;
+using EnemyType = EnemyScript::EnemyType;
+
+// The enemy tables are written for this row: ordinary rooms 0-7, the boss room 8, the demon
+// wing 9. A room's index is its position among its siblings, so every room shares one parent.
+constexpr int kRowRooms = 10;
+constexpr int kBossRoom = 8;
+constexpr int kDemonRoom = 9;
+// An ordinary room is cleared by ten kills and never refilled: it needs ten enemy places.
+constexpr std::size_t kEnemyPlaces = 10;
+
+const char* kindName(LevelType kind) {
+    switch (kind) {
+    case LevelType::commonLevel:
+        return "commonLevel";
+    case LevelType::bossLevel:
+        return "bossLevel";
+    case LevelType::demonLevel:
+        return "demonLevel";
+    case LevelType::arena:
+        return "arena";
+    }
+    return "an unknown kind";
+}
+
+LevelType rowKind(int index) {
+    if (index == kBossRoom) return LevelType::bossLevel;
+    if (index == kDemonRoom) return LevelType::demonLevel;
+    return LevelType::commonLevel;
+}
+
+std::string roomPath(const SetEnemyRoom& room) {
+    return engine::pathOf(room.gameObject());
+}
+
+std::size_t childrenAt(const engine::GameObject& o, std::size_t position) {
+    const engine::GameObject* c = o.child(position);
+    return c ? c->childCount() : 0;
+}
+
+// The trigger volume a room, door, teleporter, crystal or fire reacts to.
+const engine::Collider* volumeOf(const engine::GameObject& o) {
+    const auto* c = o.getComponent<engine::Collider>();
+    return c && c->isTrigger ? c : nullptr;
+}
+
+std::map<int, const SetEnemyRoom*> roomsByIndex(engine::World& world) {
+    std::map<int, const SetEnemyRoom*> out;
+    for (const SetEnemyRoom* room : world.findComponents<SetEnemyRoom>(true))
+        out.emplace(room->thisLevel.index, room);
+    return out;
+}
+
+std::size_t poolSize(engine::World& world, bool crystals) {
+    std::size_t most = 0;
+    for (const InstObject* pool : world.findComponents<InstObject>(true))
+        if (pool->isItem && pool->crystall == crystals)
+            most = std::max(most, static_cast<std::size_t>(std::max(pool->number, 0)));
+    return most;
+}
+
+void roomRow(engine::World& world, engine::ContentReport& report) {
+    const std::vector<SetEnemyRoom*> rooms = world.findComponents<SetEnemyRoom>(true);
+    if (rooms.empty()) {
+        report.add(kGameScene, "has no rooms (SetEnemyRoom)");
+        return;
+    }
+    const engine::GameObject* row = rooms.front()->gameObject().parent();
+    for (const SetEnemyRoom* room : rooms)
+        if (room->gameObject().parent() != row)
+            report.add(roomPath(*room), "is not a sibling of " + roomPath(*rooms.front()) +
+                                            ": a room's index is its position among the rooms");
+
+    const auto byIndex = roomsByIndex(world);
+    const SetEnemyRoom* before = nullptr;
+    for (int i = 0; i < kRowRooms; ++i) {
+        const auto found = byIndex.find(i);
+        if (found == byIndex.end()) {
+            report.add(kGameScene,
+                       "has no room " + std::to_string(i) + " (" + kindName(rowKind(i)) + ")");
+            before = nullptr;
+            continue;
+        }
+        const SetEnemyRoom& room = *found->second;
+        if (room.thisLevel.levelType != rowKind(i))
+            report.add(roomPath(room), std::string("is ") + kindName(room.thisLevel.levelType) +
+                                           "; room " + std::to_string(i) + " must be " +
+                                           kindName(rowKind(i)));
+        if (before && i < kBossRoom && room.thisLevel.currentLevel < before->thisLevel.currentLevel)
+            report.add(roomPath(room), "has currentLevel " +
+                                           std::to_string(room.thisLevel.currentLevel) +
+                                           ", below the room before it");
+        before = &room;
+    }
+    bool arena = false;
+    for (const SetEnemyRoom* room : rooms)
+        arena = arena || room->thisLevel.levelType == LevelType::arena;
+    if (!arena) report.add(kGameScene, "has no arena room");
+
+    const std::size_t places = world.findComponents<RandomEnemy>(true).size();
+    if (places != kEnemyPlaces)
+        report.add(kGameScene, "has " + std::to_string(places) +
+                                   " enemy places (RandomEnemy); "
+                                   "ten kills clear a room, so it needs ten");
+    const std::size_t crystals = poolSize(world, true);
+    const std::size_t chests = poolSize(world, false);
+    if (crystals == 0) report.add(kGameScene, "has no crystal pool (InstObject with crystall)");
+    if (chests == 0) report.add(kGameScene, "has no chest pool (InstObject without crystall)");
+    for (const SetEnemyRoom* room : rooms) {
+        const engine::GameObject& o = room->gameObject();
+        if (childrenAt(o, 0) < places)
+            report.add(roomPath(*room), "child 0 has " + std::to_string(childrenAt(o, 0)) +
+                                            " enemy places for " + std::to_string(places) +
+                                            " RandomEnemy");
+        if (room->thisLevel.index == 0 || room->thisLevel.levelType != LevelType::commonLevel)
+            continue;
+        if (childrenAt(o, 1) < crystals)
+            report.add(roomPath(*room), "child 1 has " + std::to_string(childrenAt(o, 1)) +
+                                            " crystal places for a pool of " +
+                                            std::to_string(crystals));
+        if (childrenAt(o, 2) < chests)
+            report.add(roomPath(*room), "child 2 has " + std::to_string(childrenAt(o, 2)) +
+                                            " chest places for a pool of " +
+                                            std::to_string(chests));
+    }
+}
+
+// ---- enemy places -----------------------------------------------------------------------------
+
+// The kind each slot must hold: the death routine lowers the counter of the dying enemy's kind.
+constexpr std::array<EnemyType, RandomEnemy::kSlots> kSlotKinds = {
+    EnemyType::skelet,  EnemyType::archer, EnemyType::monster, EnemyType::monster,
+    EnemyType::monster, EnemyType::lich,   EnemyType::boss,    EnemyType::boss,
+    EnemyType::boss,    EnemyType::boss,   EnemyType::demon};
+
+// Each place holds its eleven enemies as its own children, slot by slot: an enemy finds its
+// place and banks on its parent, and a boss picks its explosion by its child position minus 6.
+void enemyPlaces(engine::World& world, engine::ContentReport& report) {
+    for (const RandomEnemy* place : world.findComponents<RandomEnemy>(true)) {
+        const engine::GameObject& o = place->gameObject();
+        const std::string where = engine::pathOf(o);
+        if (place->enemys.size() != RandomEnemy::kSlots) {
+            report.add(where + "/RandomEnemy", "enemys has " +
+                                                   std::to_string(place->enemys.size()) +
+                                                   " slots; the slot table has 11");
+            continue;
+        }
+        std::set<EnemyClass::Boss> bosses;
+        for (std::size_t s = 0; s < kSlotKinds.size(); ++s) {
+            const std::string slot = where + "/RandomEnemy: enemys[" + std::to_string(s) + "]";
+            const engine::GameObject* enemy = place->enemys[s].get();
+            const EnemyScript* script = enemy ? enemy->getComponent<EnemyScript>() : nullptr;
+            if (!script) {
+                report.add(slot, "is not an enemy");
+                continue;
+            }
+            if (enemy->parent() != &o || static_cast<std::size_t>(enemy->siblingIndex()) != s)
+                report.add(slot, "must be the place's own child " + std::to_string(s));
+            if (script->enemyType != kSlotKinds[s])
+                report.add(slot, "holds the wrong kind of enemy for its slot");
+            const bool bossSlot = script->enemyType == EnemyType::boss;
+            if (bossSlot &&
+                (script->boss == EnemyClass::Boss::None || !bosses.insert(script->boss).second))
+                report.add(slot, "needs a Boss value of its own (Ogre, Golem, Mino or Ifrit)");
+            if (!bossSlot && script->boss != EnemyClass::Boss::None)
+                report.add(slot, "is no boss but has a Boss value");
+        }
+        const auto* banks = o.getComponent<EnemyManager>();
+        constexpr std::size_t kExplosions = RandomEnemy::kDemon - RandomEnemy::kFirstBoss;
+        if (!banks)
+            report.add(where, "has no EnemyManager for its enemies' effects and chests");
+        else if (banks->bossExpl.size() < kExplosions)
+            report.add(where + "/EnemyManager", "bossExpl has " +
+                                                    std::to_string(banks->bossExpl.size()) +
+                                                    " explosions; the bosses use 4");
+    }
+}
+
+// ---- teleporters and volumes ------------------------------------------------------------------
+
+bool inVolume(const SetEnemyRoom* room, engine::Vec3 point) {
+    const engine::Collider* volume = room ? volumeOf(room->gameObject()) : nullptr;
+    return volume && volume->bounds().contains(point + engine::Vec3{0, 0.5f, 0});
+}
+
+// Teleporter 0 stands in the boss room and sends the hero, while the fifth quest is current,
+// into the demon wing; the demon's teleporter stands in the wing and is the last one.
+void teleporterPlaces(engine::World& world, engine::ContentReport& report) {
+    engine::GameObject* manager = engine::findRoot(world, "GameManager");
+    const auto* state = manager ? manager->getComponent<GamePlayManager>() : nullptr;
+    if (!state) return;
+    const std::string where = "GameManager/GamePlayManager";
+    if (state->teleports.size() < 2) {
+        report.add(where, "teleports needs the boss room's and the demon's teleporter");
+        return;
+    }
+    const auto rooms = roomsByIndex(world);
+    auto room = [&](int i) -> const SetEnemyRoom* {
+        const auto found = rooms.find(i);
+        return found == rooms.end() ? nullptr : found->second;
+    };
+    const struct {
+        int room;
+        bool last;
+        const char* what;
+    } expected[] = {{kBossRoom, false, "the boss room"}, {kDemonRoom, true, "the demon wing"}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const engine::GameObject* object = state->teleports[i].get();
+        const Teleporter* teleporter = object ? object->getComponent<Teleporter>() : nullptr;
+        if (!teleporter) continue; // told by the passages rule
+        const std::string at = where + ": teleports[" + std::to_string(i) + "]";
+        if (!inVolume(room(expected[i].room), object->transform().position()))
+            report.add(at, std::string("stands outside the volume of ") + expected[i].what);
+        if (teleporter->last != expected[i].last)
+            report.add(at, expected[i].last ? "must be the last teleporter"
+                                            : "must not be the last teleporter");
+    }
+    const engine::GameObject* first = state->teleports[0].get();
+    const Teleporter* teleporter = first ? first->getComponent<Teleporter>() : nullptr;
+    if (!teleporter) return;
+    const engine::GameObject* wing =
+        teleporter->targetTeleport.size() > 1 ? teleporter->targetTeleport[1].get() : nullptr;
+    if (!wing || !inVolume(room(kDemonRoom), wing->transform().position()))
+        report.add(engine::pathOf(*first) + "/Teleporter",
+                   "targetTeleport[1] must be an arrival point inside the demon wing");
+}
+
+// Rooms, doors, teleporters, crystals and fire react to whatever collider comes in: their layers
+// must meet the hero's and not the enemies' and chests'.
+void heroOnlyVolumes(engine::World& world, engine::ContentReport& report) {
+    const engine::GameObject* hero = engine::findRoot(world, "player");
+    const auto* physics = world.system<engine::PhysicsWorld>();
+    if (!hero || !physics) return;
+    const int heroLayer = hero->layer();
+    std::vector<const engine::GameObject*> volumes;
+    for (const auto* c : world.findComponents<SetEnemyRoom>(true))
+        volumes.push_back(&c->gameObject());
+    for (const auto* c : world.findComponents<Door>(true))
+        volumes.push_back(&c->gameObject());
+    for (const auto* c : world.findComponents<Teleporter>(true))
+        volumes.push_back(&c->gameObject());
+    for (const auto* c : world.findComponents<Srystall>(true))
+        volumes.push_back(&c->gameObject());
+    for (const auto* c : world.findComponents<Fire>(true))
+        volumes.push_back(&c->gameObject());
+    for (const engine::GameObject* o : volumes) {
+        if (!volumeOf(*o)) {
+            report.add(engine::pathOf(*o), "has no trigger volume");
+            continue;
+        }
+        if (!physics->layersCollide(o->layer(), heroLayer))
+            report.add(engine::pathOf(*o), "is on layer " + std::to_string(o->layer()) +
+                                               ", which the hero's layer " +
+                                               std::to_string(heroLayer) + " does not meet");
+        if (physics->layersCollide(o->layer(), engine::kStrikeableLayer))
+            report.add(engine::pathOf(*o), "is on layer " + std::to_string(o->layer()) +
+                                               ", which enemies and chests (layer 12) meet");
+    }
+}
 } // namespace
 
 void addDungeonContentRules(std::vector<engine::SceneRule>& rules) {
@@ -160,4 +434,9 @@ void addDungeonContentRules(std::vector<engine::SceneRule>& rules) {
     rules.push_back({kGameScene, "chest layout", chestLayout});
     rules.push_back({kGameScene, "doors, teleporters and the arena panel", passages});
     rules.push_back({kGameScene, "dropped chests", droppedChests});
+    rules.push_back({kGameScene, "the row of rooms, places and pools", roomRow});
+    rules.push_back({kGameScene, "enemy places and their slots", enemyPlaces});
+    rules.push_back(
+        {kGameScene, "teleporters in the boss room and the demon wing", teleporterPlaces});
+    rules.push_back({kGameScene, "volumes only the hero reaches", heroOnlyVolumes});
 }

@@ -3,6 +3,7 @@
 #include "dialogue/LocalizationManager.h"
 #include "hero/HeroInformation.h"
 #include "items/ItemDataManager.h"
+#include "items/UpdateCharacteristicsInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/PrefabLibrary.h"
@@ -47,6 +48,8 @@ ArtifactesInfo::ArtifactesInfo() {
 void ArtifactesInfo::onCreate() {
     currentArtifactes = at(&gameObject(), {0});
     inventoryArtifactes = at(&gameObject(), {1, 0});
+    if (const UpdateCharacteristicsInfo* abilities = abilityObject.get())
+        bonusAbility = abilities->characteristicSprite;
     growRows(kRows);
 }
 

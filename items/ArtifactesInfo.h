@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class UpdateCharacteristicsInfo;
+
 class ArtifactesInfo : public engine::Component {
 public:
     // Rows placed when the panel is created.
@@ -33,7 +35,10 @@ public:
     engine::Ref<engine::GameObject> inventoryArtifactes;
     // Authored: the template of one inventory row.
     engine::PrefabRef row;
-    // Authored: icons of the twelve characteristics, in the order of the hero's list.
+    // Authored: the characteristic list of the upgrade page, whose twelve icons the rows show.
+    engine::Ref<UpdateCharacteristicsInfo> abilityObject;
+    // Icons of the twelve characteristics, in the order of the hero's list: those of
+    // abilityObject when created, or as authored when the panel has none.
     std::vector<std::string> bonusAbility;
     // Rows filled by the last SetArtifactes.
     std::int32_t indexUI = 0;

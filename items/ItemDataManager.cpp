@@ -6,6 +6,7 @@
 #include "items/RemoveArtifacte.h"
 #include "items/SelectSword.h"
 #include "items/SwordButton.h"
+#include "items/UpdateCharacteristicsInfo.h"
 #include "items/UpgradeComponents.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
@@ -83,8 +84,11 @@ void registerItemComponents(engine::ComponentRegistry& registry) {
     // The artifact panel: child 0 the five cells, child 1 the inventory list (child 0 its rows).
     registry.add<ArtifactesInfo>("ArtifactesInfo")
         .field<&ArtifactesInfo::row>("Prefab of one inventory row.")
+        .field<&ArtifactesInfo::abilityObject>(
+            "Path of the upgrade page's characteristic list; the rows show its twelve icons.")
         .field<&ArtifactesInfo::bonusAbility>(
-            "Sprites of the twelve characteristics, in the order of the hero's list.");
+            "Sprites of the twelve characteristics, in the order of the hero's list, for a panel "
+            "without abilityObject.");
     // On each inventory row; its controls call GetButton and SellButton.
     registry.add<ArtifacteButton>("ArtifacteButton")
         .field<&ArtifacteButton::audioManager>(

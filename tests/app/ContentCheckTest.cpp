@@ -222,6 +222,49 @@ TEST(ContentCheck, EverySpriteTextAndBankEntryTheGameUsesIsReported) {
         EXPECT_NE(c.report.find(b.where), std::string::npos) << b.where << "\n" << c.report;
 }
 
+TEST(ContentCheck, TheDungeonsLayoutIsCheckedAgainstWhatTheRoomCodeAddresses) {
+    const Break breaks[] = {
+        // One enemy place fewer: an ordinary room could never see its tenth kill.
+        {"has 9 enemy places (RandomEnemy)",
+         [](const fs::path& root) {
+             replaceIn(root / "Scenes/GameScene.json",
+                       ",\n        {\"prefab\": \"Dungeon/EnemyPlace\", \"name\": \"EnemyPlace9\"}",
+                       "");
+         }},
+        // Two bosses swapped in the slot list: the boss of quest 2 would explode as quest 3's.
+        {"enemys[7]: must be the place's own child 7",
+         [](const fs::path& root) {
+             replaceIn(root / "Prefabs/Dungeon/EnemyPlace.json", "\"BossGolem\", \"BossMino\"",
+                       "\"BossMino\", \"BossGolem\"");
+         }},
+        // The demon wing authored as an ordinary room.
+        {"room 9 must be demonLevel",
+         [](const fs::path& root) {
+             replaceIn(root / "Scenes/GameScene.json",
+                       "\"levelType\": \"demonLevel\", \"currentLevel\": 10",
+                       "\"levelType\": \"commonLevel\", \"currentLevel\": 10");
+         }},
+        // Room volumes on the default layer: every enemy walking about would enter rooms.
+        {"which enemies and chests (layer 12) meet",
+         [](const fs::path& root) {
+             replaceIn(root / "Prefabs/Dungeon/Room.json", "\"name\": \"Room\",\n  \"layer\": 9",
+                       "\"name\": \"Room\",\n  \"layer\": 0");
+         }},
+        // The fifth quest's arrival point left in the hall: the demon is never met.
+        {"targetTeleport[1] must be an arrival point inside the demon wing",
+         [](const fs::path& root) {
+             replaceIn(root / "Scenes/GameScene.json",
+                       "{\"name\": \"DemonArrival\", \"transform\": {\"position\": [0, 0, 189.5]}}",
+                       "{\"name\": \"DemonArrival\", \"transform\": {\"position\": [0, 0, 12]}}");
+         }},
+    };
+    const Checked c = checkBroken(std::begin(breaks), std::end(breaks));
+    EXPECT_EQ(c.code, 1);
+    EXPECT_EQ(c.report.find("does not start"), std::string::npos) << c.report;
+    for (const Break& b : breaks)
+        EXPECT_NE(c.report.find(b.where), std::string::npos) << b.where << "\n" << c.report;
+}
+
 TEST(ContentCheck, AMissingContentFolderIsAProblemNotACrash) {
     testsupport::TempDir empty{"content-check-none"};
     const Checked c = check((empty.path() / "absent").string());

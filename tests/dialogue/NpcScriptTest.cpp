@@ -84,12 +84,15 @@ TEST_F(DialogueScene, TheWholeGreetingPaysASwordAnArtifactAndExperienceAndThePan
     EXPECT_FALSE(window->activeSelf());
     ASSERT_TRUE(panel->activeSelf());
     EXPECT_EQ(panel->getComponent<engine::Text>()->text, "Получено: ");
-    EXPECT_EQ(rewardLine(), "Sword 1");
-    seconds(1.0f);
-    EXPECT_EQ(rewardLine(), "Amulet 3");
-    seconds(1.0f);
-    EXPECT_EQ(rewardLine(), "500 опыт");
-    seconds(1.0f);
+    // Each name stands for one second of game time, then the next replaces it.
+    const char* names[] = {"Sword 1", "Amulet 3", "500 опыт"};
+    for (const char* name : names) {
+        EXPECT_EQ(rewardLine(), name);
+        seconds(0.9f);
+        EXPECT_EQ(rewardLine(), name);
+        EXPECT_TRUE(panel->activeSelf());
+        seconds(0.1f);
+    }
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_TRUE(manager->rewardList.empty());
 }

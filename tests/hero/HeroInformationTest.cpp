@@ -1,5 +1,6 @@
 #include "HeroTestSupport.h"
 #include "hero/ObjectSerialization.h"
+#include "items/SelectSword.h"
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
 #include "tests/support/TempDir.h"
@@ -232,6 +233,22 @@ TEST_F(CreatePlayerTest, ResetDiscardsTheSavedHero) {
     auto stored = ObjectSerialization::Load("GameSave");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored.player->gold, 0);
+}
+
+// What the sword in the hero's hand saw when it was told to follow: the level of the hero then.
+std::vector<std::int32_t> swordFollowed;
+void followSword() {
+    swordFollowed.push_back(HeroInformation::player ? HeroInformation::player->playerLevel : -1);
+}
+
+TEST_F(CreatePlayerTest, ResetPutsTheNewHerosSwordInHisHand) {
+    ASSERT_TRUE(ObjectSerialization::Save("GameSave", veteran()));
+    hub->CreatePlayer();
+    swordFollowed.clear();
+    SelectSword::eventSetSwordModel.subscribe(&followSword);
+    hub->Reset();
+    EXPECT_EQ(swordFollowed, std::vector<std::int32_t>{1}) << "once, and for the new hero";
+    EXPECT_EQ(hero().currentSwordIndex, 0);
 }
 
 TEST_F(CreatePlayerTest, ResetStopsTheHubsTimedSequences) {

@@ -1,0 +1,150 @@
+// A new hero walks the real game scene headless, steered only through the run axes as a player's
+// stick or keys would: from the start point across the entrance hall into room 0, which fills
+// with its enemies, and, once they are dead, on through the door into room 1.
+
+#include "app/GameApp.h"
+#include "combat/Damage.h"
+#include "combat/EnemyScript.h"
+#include "combat/PlayerHelth.h"
+#include "dungeon/Door.h"
+#include "dungeon/GamePlayManager.h"
+#include "dungeon/RandomEnemy.h"
+#include "dungeon/SetEnemyRoom.h"
+#include "hero/HeroInformation.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class GameSceneWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::Options o;
+        o.headless = true;
+        o.frames = 150; // past the opening's 2 s
+        o.scene = "GameScene";
+        o.dataDir = data.path().string();
+        o.logLevel = "warning";
+        game = std::make_unique<app::GameApp>(o, DUNGEON_CONTENT_DIR);
+        ASSERT_EQ(game->run(), 0);
+        world = &game->world();
+        hero = world->find("player");
+        ASSERT_NE(hero, nullptr);
+        // Nothing in these walks may end in death: the hero only has to get where he is going.
+        if (auto* health = hero->getComponent<PlayerHelth>()) health->currentHelth = 1'000'000;
+    }
+    void TearDown() override { engine::Input::current().clearVirtual(this); }
+
+    engine::Vec3 at() const { return hero->transform().position(); }
+    void frame(float h, float v) {
+        engine::Input& input = engine::Input::current();
+        input.setVirtualAxis(this, "Horizontal", h);
+        input.setVirtualAxis(this, "Vertical", v);
+        input.beginFrame(kFrame);
+        world->step(kFrame);
+    }
+    // Pushes the stick toward each point in turn until the hero is within half a metre of it
+    // (or the time is up), then lets go.
+    void runThrough(std::initializer_list<engine::Vec3> points, float seconds = 20) {
+        float t = 0;
+        for (const engine::Vec3& point : points) {
+            for (; t < seconds; t += kFrame) {
+                engine::Vec3 to = point - at();
+                to.y = 0;
+                if (to.length() < 0.5f) break;
+                to = to.normalized();
+                frame(to.x, to.z);
+            }
+        }
+        frame(0, 0);
+    }
+    const engine::Collider& volumeOf(int room) const {
+        return *world->find("Rooms")
+                    ->child(static_cast<std::size_t>(room))
+                    ->getComponent<engine::Collider>();
+    }
+    // The enemies the ten places have put into the world.
+    std::vector<engine::GameObject*> activeEnemies() const {
+        std::vector<engine::GameObject*> out;
+        for (RandomEnemy* place : world->findComponents<RandomEnemy>(true))
+            for (const auto& enemy : place->enemys)
+                if (enemy && enemy->activeSelf()) out.push_back(enemy.get());
+        return out;
+    }
+
+    testsupport::TempDir data{"walk"};
+    std::unique_ptr<app::GameApp> game;
+    engine::World* world = nullptr;
+    engine::GameObject* hero = nullptr;
+};
+
+TEST_F(GameSceneWalk, FromTheStartPointIntoRoomZeroWhichFillsWithEnemies) {
+    EXPECT_EQ(at(), GamePlayManager::kStartPoint);
+    EXPECT_FALSE(GamePlayManager::isLevel);
+    EXPECT_TRUE(activeEnemies().empty()) << "the dungeon is quiet before the first room";
+
+    // Up the hall to the open doorway, then a few steps into the room.
+    const engine::Vec3 doorway{0, 0, 23};
+    const engine::Vec3 inside =
+        world->find("Rooms/Room0")->transform().position() + engine::Vec3{0, 0, -5};
+    runThrough({doorway, inside});
+    ASSERT_LT((at() - inside).length(), 0.6f) << "the hero ran there on his own feet";
+
+    EXPECT_TRUE(GamePlayManager::isLevel);
+    EXPECT_TRUE(GamePlayManager::inside);
+    EXPECT_EQ(GamePlayManager::level.index, 0);
+    EXPECT_EQ(GamePlayManager::level.levelType, Level::LevelType::commonLevel);
+    const std::vector<engine::GameObject*> enemies = activeEnemies();
+    ASSERT_EQ(enemies.size(), 10u) << "one enemy from every place";
+    for (engine::GameObject* enemy : enemies) {
+        // A new hero has no quest yet: room 0 holds skeletons only, all of them in the room.
+        EXPECT_EQ(enemy->getComponent<EnemyScript>()->enemyType, EnemyScript::EnemyType::skelet);
+        EXPECT_TRUE(
+            volumeOf(0).bounds().contains(enemy->transform().position() + engine::Vec3{0, 1, 0}))
+            << enemy->name();
+    }
+}
+
+TEST_F(GameSceneWalk, OnceRoomZerosEnemiesAreDeadTheHeroWalksThroughItsDoorIntoRoomOne) {
+    const engine::Vec3 room0 = world->find("Rooms/Room0")->transform().position();
+    runThrough({{0, 0, 23}, room0 + engine::Vec3{0, 0, -5}});
+    ASSERT_EQ(GamePlayManager::level.index, 0);
+    ASSERT_EQ(activeEnemies().size(), 10u);
+
+    // Ten killing blows, as his sword would deal them; the room counts down to cleared.
+    for (engine::GameObject* enemy : activeEnemies())
+        enemy->sendMessage("Damage", Damage{.damage = 1'000'000});
+    for (int i = 0; i < 60; ++i)
+        frame(0, 0);
+    EXPECT_TRUE(activeEnemies().empty());
+    EXPECT_EQ(GamePlayManager::leftEnemiesForDoor, 0);
+    ASSERT_TRUE(GamePlayManager::level.isSweep);
+
+    Door* door = world->find("Doors/Door0")->getComponent<Door>();
+    ASSERT_NE(door, nullptr);
+    const engine::Vec3 doorway = door->transform().position();
+    const engine::Vec3 room1 = world->find("Rooms/Room1")->transform().position();
+    runThrough({doorway + engine::Vec3{0, 0, -2}, room1 + engine::Vec3{0, 0, -5}});
+    ASSERT_LT((at() - (room1 + engine::Vec3{0, 0, -5})).length(), 0.6f)
+        << "the door let him through";
+    EXPECT_EQ(GamePlayManager::level.index, 1);
+    EXPECT_FALSE(GamePlayManager::level.isSweep);
+    EXPECT_FALSE(door->open) << "room 1 shuts the door behind him";
+    EXPECT_EQ(activeEnemies().size(), 10u);
+    for (engine::GameObject* enemy : activeEnemies())
+        EXPECT_TRUE(
+            volumeOf(1).bounds().contains(enemy->transform().position() + engine::Vec3{0, 1, 0}))
+            << enemy->name();
+}
+
+} // namespace
