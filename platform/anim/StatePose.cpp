@@ -32,14 +32,17 @@ void StatePose::start() {
 void StatePose::lateUpdate() {
     const Animator* animator = animator_.get();
     if (!animator) return;
-    Quat pose = rest_;
     for (const StatePoseEntry& entry : poses) {
         if (!animator->isName(entry.state)) continue;
         const float w = weight(entry.curve, animator->normalizedTime());
-        pose = rest_ * Quat::euler(entry.angles * w);
-        break;
+        transform().setLocalRotation(rest_ * Quat::euler(entry.angles * w));
+        posed_ = true;
+        return;
     }
-    transform().setLocalRotation(pose);
+    // A part at rest is left alone, so a crowd standing about moves no transforms.
+    if (!posed_) return;
+    transform().setLocalRotation(rest_);
+    posed_ = false;
 }
 
 } // namespace engine

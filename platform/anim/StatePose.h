@@ -52,6 +52,7 @@ public:
 private:
     Ref<Animator> animator_;
     Quat rest_;
+    bool posed_ = false; // turned away from rest by the last frame
 };
 
 } // namespace engine
