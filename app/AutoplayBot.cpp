@@ -11,6 +11,7 @@
 #include "dungeon/Srystall.h"
 #include "dungeon/Teleporter.h"
 #include "hero/HeroInformation.h"
+#include "hero/PlayerClass.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -38,6 +39,7 @@ constexpr std::int64_t kStuckFrames = 90;
 constexpr std::int64_t kDodgeFrames = 40;
 constexpr std::int64_t kGiveUpFrames = 240;
 constexpr std::int64_t kSearchLegFrames = 180;
+constexpr std::int64_t kUpgradePauseFrames = 3600;
 constexpr float kReach = 1.6f;      // close enough to swing at an enemy
 constexpr float kSeeEnemy = 30.0f;  // enemies further away are in another room
 constexpr float kSeeLoot = 14.0f;   // crystals and chests worth a detour
@@ -95,7 +97,11 @@ void AutoplayBot::decide() {
         release();
         return;
     }
-    if (fight() || visitNpc() || takeTeleporter() || gatherLoot() || nextRoom()) return;
+    // The menu stops the game: finish there first (a room entered while it opened waits).
+    engine::GameObject* menu = world_.find("MenuUi");
+    if (menu && menu->activeInHierarchy() && upgrade()) return;
+    if (fight() || upgrade() || visitNpc() || takeTeleporter() || gatherLoot() || nextRoom())
+        return;
     goal_ = "idle";
     release();
 }
@@ -189,6 +195,48 @@ bool AutoplayBot::fight() {
     face(target);
     holdAttack(true);
     useSkills();
+    return true;
+}
+
+bool AutoplayBot::pressPath(const char* path) {
+    engine::GameObject* object = world_.find(path);
+    // A row of the upgrade page holds its control among its children.
+    engine::Button* button = object ? object->getComponentInChildren<engine::Button>() : nullptr;
+    if (!button || !button->isActiveAndEnabled() || !button->interactable || !onTop(*button))
+        return false;
+    if (frame_ >= nextPressFrame_) press(*button);
+    return true;
+}
+
+bool AutoplayBot::upgrade() {
+    const PlayerClass* record = HeroInformation::player.get();
+    engine::GameObject* menu = world_.find("MenuUi");
+    const bool menuOpen = menu && menu->activeInHierarchy();
+    const int crystals = record ? record->experiencePoint : 0;
+    if (crystals != upgradeCrystals_) {
+        upgradeCrystals_ = crystals;
+        upgradePresses_ = 0;
+    }
+    // Crystals that stop buying (every upgrade at its cap) are left for later.
+    const bool worth = crystals > 0 && frame_ >= noUpgradeUntil_ && upgradePresses_ < 3;
+    if (!worth) {
+        if (crystals > 0 && upgradePresses_ >= 3) noUpgradeUntil_ = frame_ + kUpgradePauseFrames;
+        if (!menuOpen) return false;
+        goal_ = "close the menu";
+        return pressPath("MenuUi/Window/Close") || true;
+    }
+    goal_ = "upgrade";
+    if (!menuOpen) return pressPath("Pause/MenuButton") || true;
+    engine::GameObject* page = world_.find("MenuUi/Window/InfoPanel/Page1");
+    if (!page || !page->activeInHierarchy()) return pressPath("MenuUi/Window/Menu/Entry1") || true;
+    // Attack, health and armour in turn: the hero lives longer and kills faster.
+    static constexpr const char* kRows[] = {"MenuUi/Window/InfoPanel/Page1/List/Row4",
+                                            "MenuUi/Window/InfoPanel/Page1/List/Row5",
+                                            "MenuUi/Window/InfoPanel/Page1/List/Row6"};
+    if (frame_ >= nextPressFrame_ && pressPath(kRows[upgradeRow_ % 3])) {
+        ++upgradeRow_;
+        ++upgradePresses_;
+    }
     return true;
 }
 
