@@ -98,8 +98,7 @@ void AutoplayBot::decide() {
         return;
     }
     // The menu stops the game: finish there first (a room entered while it opened waits).
-    engine::GameObject* menu = world_.find("MenuUi");
-    if (menu && menu->activeInHierarchy() && upgrade()) return;
+    if (menuOpen() && upgrade()) return;
     if (fight() || upgrade() || visitNpc() || takeTeleporter() || gatherLoot() || nextRoom())
         return;
     goal_ = "idle";
@@ -208,36 +207,44 @@ bool AutoplayBot::pressPath(const char* path) {
     return true;
 }
 
+bool AutoplayBot::menuOpen() const {
+    // Open as far as a player can tell: its window with the close control shows.
+    return world_.find("MenuUi/Window/Close") != nullptr;
+}
+
 bool AutoplayBot::upgrade() {
     const PlayerClass* record = HeroInformation::player.get();
-    engine::GameObject* menu = world_.find("MenuUi");
-    const bool menuOpen = menu && menu->activeInHierarchy();
     const int crystals = record ? record->experiencePoint : 0;
     if (crystals != upgradeCrystals_) {
         upgradeCrystals_ = crystals;
         upgradePresses_ = 0;
     }
     // Crystals that stop buying (every upgrade at its cap) are left for later.
-    const bool worth = crystals > 0 && frame_ >= noUpgradeUntil_ && upgradePresses_ < 3;
-    if (!worth) {
-        if (crystals > 0 && upgradePresses_ >= 3) noUpgradeUntil_ = frame_ + kUpgradePauseFrames;
-        if (!menuOpen) return false;
-        goal_ = "close the menu";
-        return pressPath("MenuUi/Window/Close") || true;
+    if (crystals > 0 && upgradePresses_ >= 3) {
+        noUpgradeUntil_ = frame_ + kUpgradePauseFrames;
+        upgradePresses_ = 0;
     }
+    const bool worth = crystals > 0 && frame_ >= noUpgradeUntil_;
+    if (!menuOpen()) {
+        if (!worth) return false;
+        goal_ = "upgrade";
+        return pressPath("Pause/MenuButton");
+    }
+    goal_ = "close the menu";
+    if (!worth) return pressPath("MenuUi/Window/Close");
     goal_ = "upgrade";
-    if (!menuOpen) return pressPath("Pause/MenuButton") || true;
     engine::GameObject* page = world_.find("MenuUi/Window/InfoPanel/Page1");
-    if (!page || !page->activeInHierarchy()) return pressPath("MenuUi/Window/Menu/Entry1") || true;
+    if (!page) return pressPath("MenuUi/Window/Menu/Entry1") || pressPath("MenuUi/Window/Close");
     // Attack, health and armour in turn: the hero lives longer and kills faster.
     static constexpr const char* kRows[] = {"MenuUi/Window/InfoPanel/Page1/List/Row4",
                                             "MenuUi/Window/InfoPanel/Page1/List/Row5",
                                             "MenuUi/Window/InfoPanel/Page1/List/Row6"};
-    if (frame_ >= nextPressFrame_ && pressPath(kRows[upgradeRow_ % 3])) {
-        ++upgradeRow_;
-        ++upgradePresses_;
+    const bool ready = frame_ >= nextPressFrame_;
+    if (pressPath(kRows[upgradeRow_ % 3])) {
+        if (ready) ++upgradeRow_, ++upgradePresses_;
+        return true;
     }
-    return true;
+    return pressPath("MenuUi/Window/Close");
 }
 
 bool AutoplayBot::visitNpc() {

@@ -55,6 +55,7 @@ private:
     bool fight();
     // Spends crystals on the menu's upgrade page while no enemy is near.
     bool upgrade();
+    bool menuOpen() const;
     bool pressPath(const char* path);
     bool visitNpc();
     bool takeTeleporter();
