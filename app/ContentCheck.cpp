@@ -2,8 +2,10 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "combat/EffectBankContentRules.h"
 #include "dialogue/DialogueContentRules.h"
 #include "dungeon/DungeonContentRules.h"
+#include "items/ItemContentRules.h"
 #include "items/ItemDataManager.h"
 #include "items/UpgradeContentRules.h"
 #include "platform/anim/AnimatorController.h"
@@ -14,10 +16,12 @@
 #include "platform/scene/BuildList.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/Image.h"
 #include "services/ServicesContentRules.h"
 #include "shell/ShellContentRules.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -216,12 +220,27 @@ void ContentCheck::checkBuildListScenes(engine::ContentReport& report) {
         if (code != 0) report.add(where, "does not start (exit code " + std::to_string(code) + ")");
         logged.moveTo(report, where);
         if (code != 0) continue;
+        checkImages(game.world(), where, report);
         for (const engine::SceneRule& rule : rules_) {
             if (rule.scene != scene) continue;
             rule.check(game.world(), report);
             logged.moveTo(report, where + ", " + rule.name);
         }
     }
+}
+
+void ContentCheck::checkImages(engine::World& world, const std::string& where,
+                               engine::ContentReport& report) {
+    // Headless runs draw nothing, so a picture missing from the content would only show in a
+    // window, as a blank rectangle.
+    static constexpr std::array<std::string_view, 2> kImageExtensions = {".png", ".jpg"};
+    for (const auto& root : world.roots())
+        for (engine::Image* image : root->getComponentsInChildren<engine::Image>(true))
+            if (!image->sprite.empty() &&
+                !engine::Resources::locate(image->sprite, kImageExtensions))
+                report.add(where + ", " + engine::pathOf(image->gameObject()),
+                           "shows the sprite \"" + image->sprite +
+                               "\", which is not in the content");
 }
 
 std::vector<engine::SceneRule> gameContentRules() {
@@ -231,6 +250,8 @@ std::vector<engine::SceneRule> gameContentRules() {
     addDialogueContentRules(rules);
     addServicesContentRules(rules);
     addUpgradeContentRules(rules);
+    addItemContentRules(rules);
+    addEffectBankContentRules(rules);
     return rules;
 }
 

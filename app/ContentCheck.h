@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 namespace app {
 
 struct Options;
@@ -31,6 +35,7 @@ private:
     void checkPrefabs(engine::ContentReport& report);
     void checkSceneFiles(engine::ContentReport& report);
     void checkBuildListScenes(engine::ContentReport& report);
+    void checkImages(engine::World& world, const std::string& where, engine::ContentReport& report);
 
     std::string contentDir_;
     std::vector<engine::SceneRule> rules_;

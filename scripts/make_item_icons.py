@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the item, characteristic and menu icons under content/Sprites as small PNG files.
+"""Draws the item, characteristic, menu, star and progress-slider icons under content/Sprites as
+small PNG files.
 
 Every picture is built from a few flat shapes, so the output is the same on every run:
     /usr/bin/python3 scripts/make_item_icons.py
@@ -184,14 +185,48 @@ def framed(kind_colour, rarity):
     return c
 
 
-def artifact_icon(item):
+# What the artifact is made as, so two artifacts that raise the same characteristic still look
+# apart: a ring, a pendant on its cord, a cut gem, a rune stone, an orb, a crown. The emblem of
+# the characteristic stands on it.
+def setting(kind, metal):
+    if kind == "ring":
+        return [(ring(0.5, 0.56, 0.26, 0.36), metal), (ring(0.5, 0.56, 0.3, 0.33), darker(metal, 0.75))]
+    if kind == "pendant":
+        return [(minus(ring(0.5, 0.36, 0.26, 0.29), rect(0.0, 0.36, 1.0, 1.0)), metal),
+                (circle(0.5, 0.6, 0.3), darker(metal, 0.7)), (ring(0.5, 0.6, 0.27, 0.3), metal)]
+    if kind == "gem":
+        return [(polygon([(0.3, 0.2), (0.7, 0.2), (0.9, 0.42), (0.5, 0.92), (0.1, 0.42)]), darker(metal, 0.7)),
+                (polygon([(0.3, 0.2), (0.7, 0.2), (0.62, 0.42), (0.38, 0.42)]), metal)]
+    if kind == "stone":
+        return [(polygon([(0.24, 0.14), (0.76, 0.1), (0.86, 0.84), (0.5, 0.92), (0.16, 0.82)]), rgb("#5c5650")),
+                (ring(0.5, 0.52, 0.3, 0.33), metal)]
+    if kind == "orb":
+        return [(circle(0.5, 0.46, 0.34), darker(metal, 0.55)), (ring(0.5, 0.46, 0.31, 0.34), metal),
+                (rect(0.3, 0.78, 0.7, 0.9), metal)]
+    if kind == "crown":
+        return [(polygon([(0.12, 0.86), (0.12, 0.3), (0.3, 0.54), (0.5, 0.16), (0.7, 0.54), (0.88, 0.3),
+                          (0.88, 0.86)]), metal),
+                (rect(0.2, 0.42, 0.8, 0.8), darker(metal, 0.55))]
+    raise ValueError(kind)
+
+
+SETTINGS = ["ring", "pendant", "gem", "stone", "orb", "crown"]
+METAL = {"ordinary": "#b07a48", "rare": "#c8ccd4", "relic": "#e8c050"}
+
+
+def artifact_icon(item, position):
     c = framed(None, item["itemCategory"])
     kind = item["bonus"]
     colour = rgb(COLOURS[kind])
     # Stronger artifacts of the same kind glow more.
     c.fill(circle(0.5, 0.5, 0.3 + min(item["bonusValue"], 100) / 1000), rgb(COLOURS[kind], 0.18))
-    for shape, col in emblem(kind, colour):
-        c.fill(lambda x, y, s=shape: s((x - 0.5) / 0.8 + 0.5, (y - 0.5) / 0.8 + 0.5), col)
+    shape = SETTINGS[position % len(SETTINGS)]
+    for s, col in setting(shape, rgb(METAL[item["itemCategory"]])):
+        c.fill(lambda x, y, s=s: s((x - 0.5) / 0.86 + 0.5, (y - 0.5) / 0.86 + 0.5), col)
+    # The emblem sits on the setting's face.
+    cy = 0.56 if shape in ("ring", "pendant", "stone") else 0.5
+    for s, col in emblem(kind, colour):
+        c.fill(lambda x, y, s=s: s((x - 0.5) / 0.42 + 0.5, (y - cy) / 0.42 + 0.5), col)
     return c
 
 
@@ -240,17 +275,67 @@ def menu_icons():
     lock.save(os.path.join(ROOT, "Sprites", "Menu", "Lock.png"))
 
 
+def star(cx, cy, r0, r1):
+    return polygon([(cx + (r1 if k % 2 == 0 else r0) * math.sin(k * math.pi / 5),
+                     cy - (r1 if k % 2 == 0 else r0) * math.cos(k * math.pi / 5)) for k in range(10)])
+
+
+def hud_icons():
+    # The star row: an empty star, then bronze, silver and gold for dungeon cycles 1, 2 and 3+.
+    empty = Canvas()
+    empty.fill(star(0.5, 0.54, 0.2, 0.46), rgb("#d8d0c0"))
+    empty.fill(star(0.5, 0.54, 0.15, 0.38), rgb("#2a2420"))
+    empty.save(os.path.join(ROOT, "Sprites", "Hero", "StarEmpty.png"))
+    for name, colour in (("Star1", "#c07a3a"), ("Star2", "#c8ccd8"), ("Star3", "#f0c020")):
+        c = Canvas()
+        c.fill(star(0.5, 0.54, 0.2, 0.46), darker(rgb(colour), 0.6))
+        c.fill(star(0.5, 0.54, 0.16, 0.39), rgb(colour))
+        c.fill(polygon([(0.5, 0.2), (0.56, 0.42), (0.5, 0.5), (0.44, 0.42)]), rgb("#ffffff", 0.35))
+        c.save(os.path.join(ROOT, "Sprites", "Hero", name + ".png"))
+    # The progress slider's icon: crossed swords for the arena, a crown for a boss, horns for the
+    # demon.
+    arena = Canvas()
+    for flip in (False, True):
+        def blade(x, y, f=flip):
+            return polygon([(0.16, 0.16), (0.24, 0.12), (0.74, 0.62), (0.66, 0.7)])(1 - x if f else x, y)
+
+        def guard(x, y, f=flip):
+            return polygon([(0.58, 0.72), (0.76, 0.54), (0.82, 0.6), (0.64, 0.78)])(1 - x if f else x, y)
+
+        def grip(x, y, f=flip):
+            return polygon([(0.72, 0.7), (0.78, 0.66), (0.9, 0.84), (0.84, 0.9)])(1 - x if f else x, y)
+        arena.fill(blade, rgb("#e4e8ee"))
+        arena.fill(guard, rgb("#d4a030"))
+        arena.fill(grip, rgb("#6b4423"))
+    arena.save(os.path.join(ROOT, "Sprites", "Dungeon", "Arena.png"))
+    boss = Canvas()
+    boss.fill(polygon([(0.1, 0.78), (0.1, 0.3), (0.3, 0.52), (0.5, 0.2), (0.7, 0.52), (0.9, 0.3),
+                       (0.9, 0.78)]), rgb("#f0c020"))
+    boss.fill(rect(0.1, 0.7, 0.9, 0.8), darker(rgb("#f0c020"), 0.7))
+    boss.fill(circle(0.5, 0.58, 0.06), rgb("#c02030"))
+    boss.save(os.path.join(ROOT, "Sprites", "Dungeon", "Boss.png"))
+    demon = Canvas()
+    demon.fill(polygon([(0.24, 0.42), (0.08, 0.2), (0.12, 0.06), (0.2, 0.26), (0.36, 0.36)]), rgb("#6a1010"))
+    demon.fill(polygon([(0.76, 0.42), (0.92, 0.2), (0.88, 0.06), (0.8, 0.26), (0.64, 0.36)]), rgb("#6a1010"))
+    demon.fill(ellipse(0.5, 0.58, 0.3, 0.3), rgb("#c02020"))
+    demon.fill(polygon([(0.3, 0.5), (0.46, 0.56), (0.32, 0.6)]), rgb("#ffd040"))
+    demon.fill(polygon([(0.7, 0.5), (0.54, 0.56), (0.68, 0.6)]), rgb("#ffd040"))
+    demon.fill(polygon([(0.36, 0.72), (0.64, 0.72), (0.5, 0.8)]), rgb("#3a0808"))
+    demon.save(os.path.join(ROOT, "Sprites", "Dungeon", "Demon.png"))
+
+
 def main():
     with open(os.path.join(ROOT, "DataBase", "Items", "ItemData.json"), encoding="utf-8") as f:
         db = json.load(f)
     for position, item in enumerate(db["swords"]):
         sword_icon(item, position).save(os.path.join(ROOT, item["icon"] + ".png"))
-    for item in db["artifactes"] + db["relic"]:
-        artifact_icon(item).save(os.path.join(ROOT, item["icon"] + ".png"))
+    for position, item in enumerate(db["artifactes"] + db["relic"]):
+        artifact_icon(item, position).save(os.path.join(ROOT, item["icon"] + ".png"))
     for kind, _ in CHARACTERISTICS:
         characteristic_icon(kind).save(
             os.path.join(ROOT, "Sprites", "Characteristics", kind.capitalize() + ".png"))
     menu_icons()
+    hud_icons()
 
 
 if __name__ == "__main__":

@@ -79,6 +79,48 @@ def mix(*parts):
     return [sum(p[i] for p in parts if i < len(p)) for i in range(n)]
 
 
+def music_loop():
+    """The game scene's music: four bars in A minor (Am, F, G, Em) of a soft bass, a plucked
+    arpeggio and a quiet hand drum. Every note starts and dies inside the loop, so the last
+    sample runs into the first without a click when the source loops it."""
+    bpm = 100
+    beat = 60 / bpm
+    bars = [(110.0, [220.0, 261.63, 329.63, 440.0]),   # Am
+            (87.31, [174.61, 220.0, 261.63, 349.23]),  # F
+            (98.0, [196.0, 246.94, 293.66, 392.0]),    # G
+            (82.41, [164.81, 196.0, 246.94, 329.63])]  # Em
+    n = int(len(bars) * 4 * beat * RATE)
+    out = [0.0] * n
+    rng = random.Random(31)
+
+    def add(at, samples):
+        for i, v in enumerate(samples):
+            if at + i < n:
+                out[at + i] += v
+
+    def pluck(f, seconds, volume):
+        m = int(seconds * RATE)
+        return [volume * math.exp(-4.0 * i / m) * min(1.0, i / 40) * (1 - i / m) *
+                (math.sin(2 * math.pi * f * i / RATE) + 0.3 * math.sin(4 * math.pi * f * i / RATE))
+                for i in range(m)]
+
+    for b, (root, chord) in enumerate(bars):
+        start = int(b * 4 * beat * RATE)
+        add(start, tone([(root, 1)], 4 * beat, "triangle", attack=0.08, release=0.5, volume=0.22))
+        for k in range(8):  # eighth notes up and down the chord
+            f = chord[[0, 1, 2, 3, 2, 1, 2, 3][k]]
+            add(start + int(k * beat / 2 * RATE), pluck(f, beat * 0.9, 0.12))
+        for k in range(4):  # the drum on every beat, a stronger one on the first
+            m = int(0.12 * RATE)
+            y, hit = 0.0, []
+            for i in range(m):
+                y += 0.08 * (rng.uniform(-1, 1) - y)
+                loud = 0.9 if k == 0 else 0.5
+                hit.append(y * min(1.0, i / 30) * math.exp(-30 * i / RATE) * loud)
+            add(start + int(k * beat * RATE), hit)
+    return out
+
+
 def write(name, samples):
     path = os.path.join(OUT, name + ".wav")
     with wave.open(path, "wb") as w:
@@ -172,6 +214,8 @@ def main():
                               1.3, "square", release=0.5, volume=0.3),
         "defeat": tone([(330, 0.3), (311, 0.3), (262, 0.4)], 1.2, "triangle", release=0.5,
                        volume=0.4),
+        # music of the game scene, looped by its source
+        "music_dungeon": music_loop(),
     }
     for name, samples in clips.items():
         write(name, samples)

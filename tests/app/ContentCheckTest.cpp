@@ -185,6 +185,43 @@ TEST(ContentCheck, ALayoutTheCodeCannotFindIsReportedInASceneThatStarts) {
         EXPECT_NE(c.report.find(b.where), std::string::npos) << b.where << "\n" << c.report;
 }
 
+// Pictures and sounds are looked up only when shown or played, so a missing one would otherwise
+// surface in play as a blank icon or silence.
+TEST(ContentCheck, EverySpriteTextAndBankEntryTheGameUsesIsReported) {
+    const Break breaks[] = {
+        {"artifactes[9]: names the icon \"Sprites/Items/Artifact10\", which is not in the content",
+         [](const fs::path& root) { fs::remove(root / "Sprites/Items/Artifact10.png"); }},
+        {"artifactes[7]: has no second-language name",
+         [](const fs::path& root) {
+             replaceIn(root / "DataBase/Items/ItemData.json", "\"name\": \"Glacier Tear\"",
+                       "\"name\": \"\"");
+         }},
+        {"swords[4]: has the same name \"Thunder Blade\" in both languages",
+         [](const fs::path& root) {
+             replaceIn(root / "DataBase/Items/ItemData.json", "\"name\": \"Громовой клинок\"",
+                       "\"name\": \"Thunder Blade\"");
+         }},
+        {"SetStars.starsSprite: names the sprite \"Sprites/Hero/Star2\"",
+         [](const fs::path& root) { fs::remove(root / "Sprites/Hero/Star2.png"); }},
+        {"shows the sprite \"Sprites/Menu/Lock\", which is not in the content",
+         [](const fs::path& root) { fs::remove(root / "Sprites/Menu/Lock.png"); }},
+        {"menuAudio holds 3 clips; the game plays up to index 3",
+         [](const fs::path& root) {
+             replaceIn(root / "Scenes/GameScene.json", "\"Sounds/ui_pause\",\n", "");
+         }},
+        {"bossExpl holds 3 effects; the game plays up to position 3",
+         [](const fs::path& root) {
+             replaceIn(root / "Prefabs/Dungeon/EnemyPlace.json",
+                       "\"bossExpl\": [\"Effects/Blast\", ", "\"bossExpl\": [");
+         }},
+    };
+    const Checked c = checkBroken(std::begin(breaks), std::end(breaks));
+    EXPECT_EQ(c.code, 1);
+    EXPECT_EQ(c.report.find("does not start"), std::string::npos) << c.report;
+    for (const Break& b : breaks)
+        EXPECT_NE(c.report.find(b.where), std::string::npos) << b.where << "\n" << c.report;
+}
+
 TEST(ContentCheck, TheDungeonsLayoutIsCheckedAgainstWhatTheRoomCodeAddresses) {
     const Break breaks[] = {
         // One enemy place fewer: an ordinary room could never see its tenth kill.

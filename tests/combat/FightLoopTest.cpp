@@ -307,6 +307,18 @@ TEST(FightLoop, SkillKeysCastThroughTheSkillButtons) {
     }
 }
 
+TEST_F(FightLoopTest, BoltsFindTheHeroOnTheDefaultLayerAndOnTheRoomsHeroLayer) {
+    for (int layer : {0, 8}) {
+        SCOPED_TRACE(layer);
+        scene = std::make_unique<FightScene>();
+        ASSERT_EQ(scene->error, "");
+        scene->player->setLayer(layer);
+        scene->wake("Archer", {0, 0, 4});
+        scene->run(2.5f);
+        EXPECT_TRUE(scene->hurt());
+    }
+}
+
 TEST_F(FightLoopTest, ShieldKeyRaisesTheShieldAndTheHiddenButtonsIgnoreTheKeys) {
     scene->input.feed(engine::InputEvent::keyPressed(engine::KeyCode::digit1));
     scene->run(0.4f);

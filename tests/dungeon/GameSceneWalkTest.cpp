@@ -1,6 +1,8 @@
 // A new hero walks the real game scene headless, steered only through the run axes as a player's
 // stick or keys would: from the start point across the entrance hall into room 0, which fills
-// with its enemies, and, once they are dead, on through the door into room 1.
+// with its enemies, and, once they are dead, on through the door into room 1; through the arena
+// door into the first wave; and, while the fifth quest is current, from the cleared boss room's
+// teleporter into the demon wing.
 
 #include "app/GameApp.h"
 #include "combat/Damage.h"
@@ -10,11 +12,14 @@
 #include "dungeon/GamePlayManager.h"
 #include "dungeon/RandomEnemy.h"
 #include "dungeon/SetEnemyRoom.h"
+#include "dungeon/Teleporter.h"
+#include "dungeon/enemyTimer.h"
 #include "hero/HeroInformation.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/storage/StoredSettings.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -54,14 +59,15 @@ protected:
         world->step(kFrame);
     }
     // Pushes the stick toward each point in turn until the hero is within half a metre of it
-    // (or the time is up), then lets go.
+    // (or the time is up, or a teleporter takes him), then lets go.
     void runThrough(std::initializer_list<engine::Vec3> points, float seconds = 20) {
         float t = 0;
         for (const engine::Vec3& point : points) {
             for (; t < seconds; t += kFrame) {
                 engine::Vec3 to = point - at();
                 to.y = 0;
-                if (to.length() < 0.5f) break;
+                // A teleporter that takes him ends the run: the player lets go of the stick.
+                if (to.length() < 0.5f || GamePlayManager::inTeleport) break;
                 to = to.normalized();
                 frame(to.x, to.z);
             }
@@ -72,6 +78,13 @@ protected:
         return *world->find("Rooms")
                     ->child(static_cast<std::size_t>(room))
                     ->getComponent<engine::Collider>();
+    }
+    bool allIn(int room, const std::vector<engine::GameObject*>& enemies) const {
+        for (engine::GameObject* enemy : enemies)
+            if (!volumeOf(room).bounds().contains(enemy->transform().position() +
+                                                  engine::Vec3{0, 1, 0}))
+                return false;
+        return true;
     }
     // The enemies the ten places have put into the world.
     std::vector<engine::GameObject*> activeEnemies() const {
@@ -145,6 +158,59 @@ TEST_F(GameSceneWalk, OnceRoomZerosEnemiesAreDeadTheHeroWalksThroughItsDoorIntoR
         EXPECT_TRUE(
             volumeOf(1).bounds().contains(enemy->transform().position() + engine::Vec3{0, 1, 0}))
             << enemy->name();
+}
+
+TEST_F(GameSceneWalk, ThroughTheArenaDoorInTheHallTheFirstWaveComes) {
+    engine::GameObject* arena = world->find("Rooms/Arena");
+    ASSERT_NE(arena, nullptr);
+    // Across the hall between the west pillars, through the arena door, into the ring.
+    runThrough({{-5, 0, 16}, {-10.5f, 0, 16}, {-14, 0, 16}});
+    ASSERT_LT((at() - engine::Vec3{-14, 0, 16}).length(), 0.6f) << "the arena door let him in";
+    EXPECT_EQ(GamePlayManager::level.levelType, Level::LevelType::arena);
+    EXPECT_EQ(GamePlayManager::level.index, arena->siblingIndex());
+    EXPECT_EQ(GamePlayManager::waveOfArena, 0);
+    EXPECT_GE(GamePlayManager::enemysOfWave, 25);
+    EXPECT_LE(GamePlayManager::enemysOfWave, 29);
+    const std::vector<engine::GameObject*> enemies = activeEnemies();
+    EXPECT_EQ(enemies.size(), 10u);
+    EXPECT_TRUE(allIn(arena->siblingIndex(), enemies));
+    EXPECT_EQ(GamePlayManager::checkAreneEnemys, 10);
+    // He passed the enemy timer's volume at the door: its three-minute count has begun.
+    EXPECT_TRUE(world->find("EnemyTimer")->getComponent<enemyTimer>()->isHere);
+}
+
+TEST_F(GameSceneWalk, WhileTheFifthQuestIsCurrentTheBossRoomsTeleporterOpensTheDemonWing) {
+    engine::StoredSettings::current().setInt("QUEST_COUNT", 5);
+    const engine::Vec3 room8 = world->find("Rooms/Room8")->transform().position();
+    hero->transform().setPosition(room8 + engine::Vec3{0, 0, -5});
+    runThrough({room8 + engine::Vec3{0, 0, -4}});
+    ASSERT_EQ(GamePlayManager::level.index, 8);
+    ASSERT_EQ(GamePlayManager::level.levelType, Level::LevelType::bossLevel);
+    // The boss room cleared (as its tenth kill does once the fifth quest is current), its
+    // teleporter comes on; the hero runs onto it.
+    for (engine::GameObject* enemy : activeEnemies())
+        enemy->sendMessage("Damage", Damage{.damage = 1'000'000});
+    for (int i = 0; i < 300; ++i)
+        frame(0, 0);
+    ASSERT_TRUE(GamePlayManager::level.isSweep);
+    engine::GameObject* pad = world->find("Teleporter");
+    ASSERT_NE(pad, nullptr) << "the teleporter shows when the boss room is cleared";
+    runThrough({pad->transform().position()});
+    const float delay = pad->getComponent<Teleporter>()->timeDelay;
+    for (float t = 0; t < delay + 1.5f; t += kFrame)
+        frame(0, 0);
+
+    const engine::Vec3 arrival = world->find("DemonArrival")->transform().position();
+    EXPECT_LT((at() - arrival).length(), 0.6f);
+    EXPECT_EQ(GamePlayManager::level.index, 9);
+    EXPECT_EQ(GamePlayManager::level.levelType, Level::LevelType::demonLevel);
+    const std::vector<engine::GameObject*> enemies = activeEnemies();
+    EXPECT_EQ(enemies.size(), 10u);
+    EXPECT_TRUE(allIn(9, enemies));
+    int demons = 0;
+    for (engine::GameObject* enemy : enemies)
+        demons += enemy->getComponent<EnemyScript>()->enemyType == EnemyScript::EnemyType::demon;
+    EXPECT_EQ(demons, 1) << "the wing's demon is among them";
 }
 
 } // namespace

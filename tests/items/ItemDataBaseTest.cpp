@@ -263,9 +263,10 @@ TEST_F(ContentRoot, GameDataBaseSuitsThePlay) {
     std::string error;
     ASSERT_TRUE(ItemDataManager::Load(&error)) << error;
     const ItemDataBase& db = *ItemDataManager::itemDataBase;
-    // A new hero's sword, then at least five more for the quest rewards.
-    ASSERT_GE(db.swords.size(), 6u);
-    ASSERT_GE(db.artifactes.size(), 12u);
+    // A new hero's sword, then one for each of the five swords the NPC pays over a full game and
+    // a spare or two; artifact rewards draw from a wide pool.
+    ASSERT_GE(db.swords.size(), 8u);
+    ASSERT_GE(db.artifactes.size(), 20u);
     EXPECT_LE(db.swords[0]->requierLevel, 1);
     EXPECT_EQ(db.swords[0]->swordMageType, TypeDamageMage::none);
 
