@@ -12,6 +12,7 @@
 #include "dungeon/Teleporter.h"
 #include "hero/HeroInformation.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -79,6 +80,12 @@ void AutoplayBot::beforeFrame() {
             engine::KeyCode(int(engine::KeyCode::digit1) + skillKeyHeld_)));
         skillKeyHeld_ = -1;
     }
+    const std::string before = goal_;
+    decide();
+    if (goal_ != before) engine::Log::debug("autoplay: ", goal_, " at frame ", frame_);
+}
+
+void AutoplayBot::decide() {
     if (pressPanels()) {
         release();
         return;
@@ -88,10 +95,9 @@ void AutoplayBot::beforeFrame() {
         release();
         return;
     }
-    if (!(fight() || visitNpc() || takeTeleporter() || gatherLoot() || nextRoom())) {
-        goal_ = "idle";
-        release();
-    }
+    if (fight() || visitNpc() || takeTeleporter() || gatherLoot() || nextRoom()) return;
+    goal_ = "idle";
+    release();
 }
 
 // --- panels -------------------------------------------------------------------------------------
@@ -107,12 +113,25 @@ void AutoplayBot::press(engine::Button& button) {
     nextPressFrame_ = frame_ + kPressGapFrames;
 }
 
+bool AutoplayBot::onTop(engine::Button& button) const {
+    auto* ui = world_.system<engine::UiSystem>();
+    auto* rect = button.gameObject().getComponent<engine::RectTransform>();
+    if (!ui || !rect) return false;
+    // A player can only press what is not covered by another panel.
+    std::vector<engine::GameObject*> hits =
+        ui->hitTest(world_, rect->screenRect(ui->screenSize()).center());
+    for (engine::GameObject* o = hits.empty() ? nullptr : hits.front(); o; o = o->parent())
+        if (o == &button.gameObject()) return true;
+    return false;
+}
+
 bool AutoplayBot::pressNamed(std::initializer_list<const char*> names) {
     for (const char* name : names) {
         engine::GameObject* object = world_.find(name);
         if (!object) continue;
         engine::Button* button = object->getComponent<engine::Button>();
-        if (!button || !button->isActiveAndEnabled() || !button->interactable) continue;
+        if (!button || !button->isActiveAndEnabled() || !button->interactable || !onTop(*button))
+            continue;
         goal_ = std::string("press ") + name;
         if (frame_ >= nextPressFrame_) press(*button);
         return true;
@@ -124,7 +143,8 @@ bool AutoplayBot::pressReply() {
     // The first reply shown: it is the one that carries the conversation forward.
     for (GetButtonIndex* reply : world_.findComponents<GetButtonIndex>()) {
         engine::Button* button = reply->gameObject().getComponent<engine::Button>();
-        if (!button || !button->isActiveAndEnabled() || !button->interactable) continue;
+        if (!button || !button->isActiveAndEnabled() || !button->interactable || !onTop(*button))
+            continue;
         goal_ = "reply";
         if (frame_ >= nextPressFrame_) press(*button);
         return true;

@@ -45,11 +45,13 @@ private:
     };
 
     engine::GameObject* hero() const;
+    void decide();
     // Panels first: true when a button was pressed (or is about to be) this frame.
     bool pressPanels();
     bool pressNamed(std::initializer_list<const char*> names);
     bool pressReply();
     void press(engine::Button& button);
+    bool onTop(engine::Button& button) const;
     bool fight();
     bool visitNpc();
     bool takeTeleporter();
