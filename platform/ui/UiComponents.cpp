@@ -82,6 +82,9 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.add<Canvas>("Canvas")
         .field<&Canvas::referenceResolution>(
             "Screen size in pixels the layout was authored for: [width, height].")
+        .field<&Canvas::screenMatchMode>(
+            "\"expand\" keeps the whole reference rect on any screen, \"shrink\" covers the "
+            "screen with it, \"matchWidthOrHeight\" blends by matchWidthOrHeight.")
         .field<&Canvas::matchWidthOrHeight>(
             "0 scales the interface with the screen width, 1 with its height.")
         .field<&Canvas::sortingOrder>("Higher canvases draw over lower ones.");
