@@ -105,9 +105,11 @@ void HeroInformation::onCreate() {
 }
 
 void HeroInformation::start() {
-    // Every game scene opens with the same few crystals; a hero made later by Reset keeps 0.
+    // Every game scene opens with a few crystals to spend; a hero made later by Reset keeps 0.
+    // Crystals the hero found or bought with gold in an earlier session stay his: setting the
+    // count to the starting few would throw them away on every launch.
     if (!player) return;
-    player->experiencePoint = kStartCrystals;
+    player->experiencePoint = std::max(player->experiencePoint, kStartCrystals);
     UpdateInformation();
 }
 

@@ -38,7 +38,7 @@ public:
     static constexpr std::string_view kSaveKey = "GameSave";
     static constexpr std::string_view kOldSaveKey = "PlayerSave1";
     static constexpr std::string_view kCorruptSaveKey = "GameSave.corrupt";
-    // Crystals every game scene starts with, whatever the record held.
+    // Crystals every game scene starts with at least; a record holding more keeps them.
     static constexpr std::int32_t kStartCrystals = 3;
     // How long a count-up takes, in seconds of game time.
     static constexpr float kCountUpSeconds = 0.5f;

@@ -18,6 +18,7 @@
 #include "shell/AudioManager.h"
 #include "shell/StartGame.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -311,7 +312,7 @@ TEST_F(HudTest, EndGameAndResurectionSwapTheHudAndThePanel) {
 }
 
 namespace {
-class HudFromSaveTest : public HudTest {
+class HudFromSaveTest : public HudTest, public ::testing::WithParamInterface<std::int32_t> {
 protected:
     void SetUp() override {
         withSave = true;
@@ -319,21 +320,26 @@ protected:
     }
     PlayerClass savedHero() const override {
         PlayerClass p("Player");
-        p.experiencePoint = 40;
+        p.experiencePoint = GetParam();
         return p;
     }
 };
 } // namespace
 
-TEST_F(HudFromSaveTest, TheFirstFrameLeavesThreeCrystalsAndAResetHeroKeepsNone) {
-    EXPECT_EQ(hero().experiencePoint, 40);
+// A launch tops the crystals up to the starting three but never takes away what the hero found
+// or bought before; a hero made by Reset in the same scene starts with none.
+TEST_P(HudFromSaveTest, TheFirstFrameGivesAtLeastThreeCrystalsAndAResetHeroKeepsNone) {
+    const std::int32_t stored = GetParam();
+    EXPECT_EQ(hero().experiencePoint, stored);
     world.step(kFrame);
-    EXPECT_EQ(hero().experiencePoint, 3);
-    EXPECT_EQ(label(2), "3");
+    const std::int32_t expected = std::max(stored, HeroInformation::kStartCrystals);
+    EXPECT_EQ(hero().experiencePoint, expected);
+    EXPECT_EQ(label(2), std::to_string(expected));
     hub->Reset();
     world.step(kFrame);
     EXPECT_EQ(hero().experiencePoint, 0);
 }
+INSTANTIATE_TEST_SUITE_P(StoredCrystals, HudFromSaveTest, ::testing::Values(0, 2, 3, 40));
 
 TEST_F(HudTest, LevelInfoWritesTheRoomState) {
     auto& overlay = world.createObject("LevelInfo");
