@@ -38,6 +38,11 @@ std::string usage() {
            "  --no-bloom            start with the bloom effect off\n"
            "  --run-in-background   keep playing while the window is minimised or unfocused\n"
            "                        (by default the game pauses until it comes back)\n"
+           "  --autoplay            with --headless: the built-in bot plays the game, prints a\n"
+           "                        line per game event and a JSON report at the end\n"
+           "  --until EVENT         with --autoplay: stop at quest1 (the first quest reported),\n"
+           "                        cycle2 (the second cycle reached) or arena1 (an arena wave)\n"
+           "  --max-minutes M       with --autoplay: stop after M game minutes (default 60)\n"
            "  --screenshot FILE     render the frames, write the last one to FILE (PNG), exit\n"
            "                        (needs a window: not with --headless)\n"
            "  --log-level LEVEL     debug, info, warning, error or off (default info)\n"
@@ -69,6 +74,15 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         {"--screenshot", [&](const std::string& v) { return o.screenshot = v, !v.empty(); }},
         {"--width", [&](const std::string& v) { return parseNumber(v, o.width, 1); }},
         {"--height", [&](const std::string& v) { return parseNumber(v, o.height, 1); }},
+        {"--until",
+         [&](const std::string& v) {
+             o.until = v;
+             return v == "quest1" || v == "cycle2" || v == "arena1";
+         }},
+        {"--max-minutes",
+         [&](const std::string& v) {
+             return parseNumber(v, o.maxMinutes, 0.0) && o.maxMinutes > 0;
+         }},
         {"--log-level",
          [&](const std::string& v) {
              o.logLevel = v;
@@ -80,6 +94,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         {"--fullscreen", &o.fullscreen},
         {"--list-components", &o.listComponents},
         {"--check-content", &o.checkContent},
+        {"--autoplay", &o.autoplay},
         {"--run-in-background", &o.runInBackground},
         {"--help", &o.help},
         {"-h", &o.help},
@@ -119,7 +134,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (o.headless && !o.screenshot.empty())
         return {std::nullopt, "--screenshot needs a window to draw in; it cannot be used with "
                               "--headless"};
-    if (o.headless && o.frames < 0) o.frames = 600;
+    if (o.autoplay && !o.headless)
+        return {std::nullopt, "--autoplay plays without a window; add --headless"};
+    if (!o.autoplay && (!o.until.empty())) return {std::nullopt, "--until needs --autoplay"};
+    if (o.headless && o.frames < 0 && !o.autoplay) o.frames = 600;
     return {o, {}};
 }
 

@@ -27,6 +27,11 @@ struct Options {
     // Keep stepping the world while the window is minimised or in the background; by default
     // the game pauses there, as a phone does with an app it sends to the background.
     bool runInBackground = false;
+    // The built-in bot plays (headless only) until `until` happens or `maxMinutes` of game time
+    // have passed; empty `until`: play for the whole time.
+    bool autoplay = false;
+    std::string until; // "quest1", "cycle2" or "arena1"
+    double maxMinutes = 60;
     bool listComponents = false;
     bool checkContent = false;
     bool help = false;

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/AutoplayBot.h"
+#include "app/AutoplayWatch.h"
 #include "app/EngineSetup.h"
 #include "app/ShowcaseHero.h"
 #include "app/WindowedRunner.h"
@@ -7,6 +9,7 @@
 #include "dialogue/DialogueComponents.h"
 #include "dungeon/DungeonComponents.h"
 #include "hero/HeroInformation.h"
+#include "hero/PlayerClass.h"
 #include "items/ItemDataManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -27,6 +30,8 @@
 #include "shell/ShellComponents.h"
 
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 
@@ -41,6 +46,15 @@ engine::LogLevel parseLevel(const std::string& name) {
     if (name == "error") return engine::LogLevel::error;
     if (name == "off") return engine::LogLevel::off;
     return engine::LogLevel::info;
+}
+
+// Whether the autoplay run reached what --until asked for.
+bool reached(const std::string& until, const AutoplayWatch& watch) {
+    if (until == "quest1") return AutoplayWatch::questKeys().at("QUEST_COUNT") >= 2;
+    if (until == "cycle2")
+        return HeroInformation::player && HeroInformation::player->gameLevel >= 2;
+    if (until == "arena1") return watch.tally().wavesCleared >= 1;
+    return false;
 }
 } // namespace
 
@@ -178,6 +192,7 @@ int GameApp::run() {
 }
 
 int GameApp::runHeadless() {
+    if (options_.autoplay) return runAutoplay();
     for (int frame = 0; frame < options_.frames; ++frame) {
         engine::Application::deliverCloseRequest();
         if (engine::Application::quitRequested()) break;
@@ -185,6 +200,37 @@ int GameApp::runHeadless() {
         world_->step(kHeadlessFrameSeconds);
     }
     engine::Log::info("headless run ended after ", world_->time().frameCount, " frames");
+    return engine::Application::exitCode();
+}
+
+int GameApp::runAutoplay() {
+    const auto started = std::chrono::steady_clock::now();
+    AutoplayBot bot(*world_, *input_, options_.seed);
+    AutoplayWatch watch(std::cout);
+    const std::int64_t maxFrames = std::llround(options_.maxMinutes * 60.0 / kHeadlessFrameSeconds);
+    std::string stop = "max-minutes";
+    for (std::int64_t frame = 1;; ++frame) {
+        engine::Application::deliverCloseRequest();
+        if (engine::Application::quitRequested()) {
+            stop = "quit";
+            break;
+        }
+        if (frame > maxFrames || (options_.frames >= 0 && frame > options_.frames)) break;
+        bot.beforeFrame();
+        if (bot.takeRestart()) watch.noteRestart();
+        input_->beginFrame(kHeadlessFrameSeconds);
+        world_->step(kHeadlessFrameSeconds);
+        watch.afterFrame(*world_, frame, double(frame) * kHeadlessFrameSeconds);
+        if (reached(options_.until, watch)) {
+            stop = options_.until;
+            break;
+        }
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << watch.reportJson(wall, stop) << std::endl;
+    // A goal asked for and not reached is a failed run, not a clean end.
+    if (!options_.until.empty() && stop != options_.until) return 3;
     return engine::Application::exitCode();
 }
 

@@ -41,6 +41,7 @@ private:
     int loadFirstScene();
     int checkFirstScene(const engine::BuildList& buildList) const;
     int runHeadless();
+    int runAutoplay();
 
     Options options_;
     std::string builtInContentDir_;

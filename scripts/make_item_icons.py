@@ -211,6 +211,16 @@ def setting(kind, metal):
 
 
 SETTINGS = ["ring", "pendant", "gem", "stone", "orb", "crown"]
+# The setting each artifact is made as, after its name; an artifact not listed takes one by its
+# position.
+SETTING_OF = {"Artifact1": "ring", "Artifact2": "pendant", "Artifact3": "ring", "Artifact4": "gem",
+              "Artifact5": "stone", "Artifact6": "pendant", "Artifact7": "gem", "Artifact8": "gem",
+              "Artifact9": "gem", "Artifact10": "orb", "Artifact11": "pendant",
+              "Artifact12": "pendant", "Artifact13": "stone", "Artifact14": "gem",
+              "Artifact15": "stone", "Artifact16": "stone", "Artifact17": "orb",
+              "Artifact18": "pendant", "Artifact19": "crown", "Artifact20": "orb",
+              "Artifact21": "gem", "Artifact22": "stone", "Relic1": "ring", "Relic2": "crown",
+              "Relic3": "pendant"}
 METAL = {"ordinary": "#b07a48", "rare": "#c8ccd4", "relic": "#e8c050"}
 
 
@@ -220,7 +230,7 @@ def artifact_icon(item, position):
     colour = rgb(COLOURS[kind])
     # Stronger artifacts of the same kind glow more.
     c.fill(circle(0.5, 0.5, 0.3 + min(item["bonusValue"], 100) / 1000), rgb(COLOURS[kind], 0.18))
-    shape = SETTINGS[position % len(SETTINGS)]
+    shape = SETTING_OF.get(os.path.basename(item["icon"]), SETTINGS[position % len(SETTINGS)])
     for s, col in setting(shape, rgb(METAL[item["itemCategory"]])):
         c.fill(lambda x, y, s=s: s((x - 0.5) / 0.86 + 0.5, (y - 0.5) / 0.86 + 0.5), col)
     # The emblem sits on the setting's face.

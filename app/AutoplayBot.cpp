@@ -1,0 +1,393 @@
+#include "app/AutoplayBot.h"
+
+#include "combat/EnemyScript.h"
+#include "combat/MainInput.h"
+#include "combat/SkillButton.h"
+#include "dialogue/GetButtonIndex.h"
+#include "dialogue/NpcScript.h"
+#include "dungeon/Chest.h"
+#include "dungeon/GamePlayManager.h"
+#include "dungeon/SetEnemyRoom.h"
+#include "dungeon/Srystall.h"
+#include "dungeon/Teleporter.h"
+#include "hero/HeroInformation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavMeshWorld.h"
+#include "platform/storage/StoredSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace app {
+
+namespace {
+// Frames at the headless frame time.
+constexpr std::int64_t kReplanFrames = 30;
+constexpr std::int64_t kPressGapFrames = 20; // a player reads a panel before pressing
+constexpr std::int64_t kSkillGapFrames = 90;
+constexpr std::int64_t kStuckFrames = 90;
+constexpr std::int64_t kDodgeFrames = 40;
+constexpr std::int64_t kGiveUpFrames = 240;
+constexpr std::int64_t kSearchLegFrames = 180;
+constexpr float kReach = 1.6f;      // close enough to swing at an enemy
+constexpr float kSeeEnemy = 30.0f;  // enemies further away are in another room
+constexpr float kSeeLoot = 14.0f;   // crystals and chests worth a detour
+constexpr float kCornerDone = 0.4f; // a path corner this close counts as passed
+
+float flatDistance(engine::Vec3 a, engine::Vec3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+int questCount() {
+    return engine::StoredSettings::current().getInt(NpcScript::kQuestCount, 0);
+}
+
+// The NPC has something to say that moves the game on: the first quest to hand out, or a quest
+// whose goal the dungeon has marked reached.
+bool npcWaits() {
+    const int q = questCount();
+    if (q == 0) return true;
+    if (q < 1 || q > 5) return false;
+    return engine::StoredSettings::current().getInt("QUEST_" + std::to_string(q), 0) == 2;
+}
+} // namespace
+
+AutoplayBot::AutoplayBot(engine::World& world, engine::Input& input, std::uint64_t seed)
+    : world_(world), input_(input), rng_(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
+
+engine::GameObject* AutoplayBot::hero() const {
+    return world_.find("player");
+}
+
+bool AutoplayBot::takeRestart() {
+    return std::exchange(restarted_, false);
+}
+
+void AutoplayBot::beforeFrame() {
+    ++frame_;
+    if (skillKeyHeld_ >= 0) {
+        input_.feed(engine::InputEvent::keyReleased(
+            engine::KeyCode(int(engine::KeyCode::digit1) + skillKeyHeld_)));
+        skillKeyHeld_ = -1;
+    }
+    const std::string before = goal_;
+    decide();
+    if (goal_ != before) engine::Log::debug("autoplay: ", goal_, " at frame ", frame_);
+}
+
+void AutoplayBot::decide() {
+    if (pressPanels()) {
+        release();
+        return;
+    }
+    if (!HeroInformation::alive || !hero()) {
+        goal_ = "waiting";
+        release();
+        return;
+    }
+    if (fight() || visitNpc() || takeTeleporter() || gatherLoot() || nextRoom()) return;
+    goal_ = "idle";
+    release();
+}
+
+// --- panels -------------------------------------------------------------------------------------
+
+void AutoplayBot::press(engine::Button& button) {
+    auto* ui = world_.system<engine::UiSystem>();
+    auto* rect = button.gameObject().getComponent<engine::RectTransform>();
+    if (!ui || !rect) return;
+    const engine::Vec2 at = rect->screenRect(ui->screenSize()).center();
+    // Down and up on the same spot: a tap, delivered the way the window delivers a click.
+    ui->pointerDown(world_, 0, at);
+    ui->pointerUp(world_, 0, at);
+    nextPressFrame_ = frame_ + kPressGapFrames;
+}
+
+bool AutoplayBot::onTop(engine::Button& button) const {
+    auto* ui = world_.system<engine::UiSystem>();
+    auto* rect = button.gameObject().getComponent<engine::RectTransform>();
+    if (!ui || !rect) return false;
+    // A player can only press what is not covered by another panel.
+    std::vector<engine::GameObject*> hits =
+        ui->hitTest(world_, rect->screenRect(ui->screenSize()).center());
+    for (engine::GameObject* o = hits.empty() ? nullptr : hits.front(); o; o = o->parent())
+        if (o == &button.gameObject()) return true;
+    return false;
+}
+
+bool AutoplayBot::pressNamed(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        engine::GameObject* object = world_.find(name);
+        if (!object) continue;
+        engine::Button* button = object->getComponent<engine::Button>();
+        if (!button || !button->isActiveAndEnabled() || !button->interactable || !onTop(*button))
+            continue;
+        goal_ = std::string("press ") + name;
+        if (frame_ >= nextPressFrame_) press(*button);
+        return true;
+    }
+    return false;
+}
+
+bool AutoplayBot::pressReply() {
+    // The first reply shown: it is the one that carries the conversation forward.
+    for (GetButtonIndex* reply : world_.findComponents<GetButtonIndex>()) {
+        engine::Button* button = reply->gameObject().getComponent<engine::Button>();
+        if (!button || !button->isActiveAndEnabled() || !button->interactable || !onTop(*button))
+            continue;
+        goal_ = "reply";
+        if (frame_ >= nextPressFrame_) press(*button);
+        return true;
+    }
+    return false;
+}
+
+bool AutoplayBot::pressPanels() {
+    if (pressReply()) return true;
+    // The welcome bonus, an offer, the arena's next wave, and after a death: the chance of a
+    // resurrection, the sure one, then starting again.
+    if (pressNamed({"Take", "Accept", "Continue", "Try", "Sure", "Once"})) return true;
+    if (!HeroInformation::alive && pressNamed({"Repeat"})) {
+        if (nextPressFrame_ == frame_ + kPressGapFrames) restarted_ = true;
+        return true;
+    }
+    return false;
+}
+
+// --- aims ---------------------------------------------------------------------------------------
+
+bool AutoplayBot::fight() {
+    const engine::Vec3 at = hero()->transform().position();
+    EnemyScript* nearest = nullptr;
+    float best = kSeeEnemy;
+    for (EnemyScript* enemy : world_.findComponents<EnemyScript>()) {
+        if (!enemy->alive) continue;
+        const float d = flatDistance(enemy->transform().position(), at);
+        if (d < best) best = d, nearest = enemy;
+    }
+    if (!nearest) {
+        holdAttack(false);
+        return false;
+    }
+    goal_ = "fight";
+    const engine::Vec3 target = nearest->transform().position();
+    if (best > kReach) {
+        holdAttack(false);
+        walkTo(target, kReach * 0.8f);
+        return true;
+    }
+    face(target);
+    holdAttack(true);
+    useSkills();
+    return true;
+}
+
+bool AutoplayBot::visitNpc() {
+    NpcScript* npc = world_.findComponent<NpcScript>();
+    if (!npc) return false;
+    const engine::Vec3 zone = npc->transform().position();
+    const engine::Vec3 at = hero()->transform().position();
+    const int quest = questCount();
+    if (leavingNpc_) {
+        if (flatDistance(zone, at) > 4.5f) {
+            leavingNpc_ = false;
+        } else {
+            goal_ = "step away from the NPC";
+            walkTo(zone + engine::Vec3{0, 0, -6}, 0.5f);
+            return true;
+        }
+    }
+    if (!npcWaits()) return false;
+    if (flatDistance(zone, at) < 1.0f) {
+        // Standing in the zone and nothing to press: the talk is over; step out to talk again.
+        if (npcTalkedAtQuest_ == quest) leavingNpc_ = true;
+        npcTalkedAtQuest_ = quest;
+    }
+    goal_ = "talk to the NPC";
+    walkTo(zone, 0.3f);
+    return true;
+}
+
+bool AutoplayBot::takeTeleporter() {
+    // A teleporter outside a cleared room is a trap.
+    if (!GamePlayManager::level.isSweep || GamePlayManager::inTeleport) return false;
+    const engine::Vec3 at = hero()->transform().position();
+    Teleporter* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (Teleporter* t : world_.findComponents<Teleporter>()) {
+        const float d = flatDistance(t->transform().position(), at);
+        if (d < bestDistance) bestDistance = d, best = t;
+    }
+    if (!best) return false;
+    goal_ = "teleporter";
+    walkTo(best->transform().position(), 0.2f);
+    return true;
+}
+
+bool AutoplayBot::gatherLoot() {
+    const engine::Vec3 at = hero()->transform().position();
+    for (Srystall* crystal : world_.findComponents<Srystall>()) {
+        const engine::Vec3 p = crystal->transform().position();
+        if (flatDistance(p, at) > kSeeLoot || givenUp(crystal)) continue;
+        goal_ = "crystal";
+        if (flatDistance(p, at) < 0.6f) noteStanding(crystal);
+        walkTo(p, 0.1f);
+        return true;
+    }
+    if (!GamePlayManager::level.isSweep) return false;
+    engine::GameObject* self = hero();
+    MainInput* input = self->getComponent<MainInput>();
+    for (Chest* chest : world_.findComponents<Chest>()) {
+        if (chest->open || givenUp(chest)) continue;
+        const engine::Vec3 p = chest->transform().position();
+        if (flatDistance(p, at) > kSeeLoot) continue;
+        goal_ = "chest";
+        if (input && input->isChest) {
+            // At the chest: face it and kick.
+            noteStanding(chest);
+            face(p);
+            holdAttack(frame_ % 20 < 10);
+            return true;
+        }
+        if (flatDistance(p, at) < 1.0f) noteStanding(chest);
+        holdAttack(false);
+        walkTo(p, 0.2f);
+        return true;
+    }
+    return false;
+}
+
+void AutoplayBot::noteStanding(const void* thing) {
+    if (standingAt_ != thing) {
+        standingAt_ = thing;
+        standingSince_ = frame_;
+    }
+    // Reached and still there after a few seconds: it does not answer the hero; leave it be.
+    if (frame_ - standingSince_ > kGiveUpFrames) givenUp_.push_back(thing);
+}
+
+bool AutoplayBot::givenUp(const void* thing) const {
+    return std::find(givenUp_.begin(), givenUp_.end(), thing) != givenUp_.end();
+}
+
+bool AutoplayBot::nextRoom() {
+    std::vector<SetEnemyRoom*> rooms = world_.findComponents<SetEnemyRoom>();
+    if (rooms.empty()) return false;
+    const bool inRoom = GamePlayManager::isLevel;
+    // A room not yet clear with nobody in sight: walk about it, so late enemies find the hero.
+    const bool search = inRoom && !GamePlayManager::level.isSweep;
+    const int want = inRoom ? GamePlayManager::level.index + (search ? 0 : 1) : 0;
+    SetEnemyRoom* next = nullptr;
+    for (SetEnemyRoom* room : rooms)
+        if (room->thisLevel.index == want ||
+            (room->thisLevel.index == 0 && room->gameObject().siblingIndex() == want))
+            next = room;
+    if (!next) return false;
+    engine::Vec3 target = next->transform().position();
+    if (search) {
+        const float angle = float(frame_ / kSearchLegFrames) * 2.1f;
+        target += engine::Vec3{std::cos(angle), 0, std::sin(angle)} * 4.0f;
+    }
+    goal_ = (search ? "search room " : "room ") + std::to_string(want);
+    walkTo(target, 1.0f);
+    return true;
+}
+
+// --- steering -----------------------------------------------------------------------------------
+
+void AutoplayBot::walkTo(engine::Vec3 target, float arriveWithin) {
+    const engine::Vec3 at = hero()->transform().position();
+    if (flatDistance(at, target) <= arriveWithin) {
+        release();
+        return;
+    }
+    if (unstick(at)) return;
+    if (walk_.plannedAt < 0 || frame_ - walk_.plannedAt >= kReplanFrames ||
+        flatDistance(walk_.target, target) > 0.5f) {
+        walk_.target = target;
+        walk_.plannedAt = frame_;
+        walk_.corners = engine::NavMeshWorld::in(world_).findPath(at, target);
+        if (walk_.corners.empty()) walk_.corners = {target}; // no mesh here: straight at it
+    }
+    while (walk_.corners.size() > 1 && flatDistance(walk_.corners.front(), at) < kCornerDone)
+        walk_.corners.erase(walk_.corners.begin());
+    engine::Vec3 toward = walk_.corners.front();
+    if (flatDistance(toward, at) < kCornerDone) toward = target;
+    steer(toward - at);
+}
+
+bool AutoplayBot::unstick(engine::Vec3 at) {
+    if (frame_ < dodgeUntil_) {
+        steer(dodge_);
+        return true;
+    }
+    if (flatDistance(at, lastPosition_) > 0.5f || stick_ == engine::Vec2{}) {
+        lastPosition_ = at;
+        lastProgressFrame_ = frame_;
+        return false;
+    }
+    if (frame_ - lastProgressFrame_ < kStuckFrames) return false;
+    // Running and going nowhere: a short run in a random direction, then plan again.
+    rng_ = rng_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    const float angle = float(rng_ >> 40) / float(1 << 24) * 6.2831853f;
+    dodge_ = {std::cos(angle), 0, std::sin(angle)};
+    dodgeUntil_ = frame_ + kDodgeFrames;
+    lastProgressFrame_ = frame_ + kDodgeFrames;
+    walk_.plannedAt = -1;
+    steer(dodge_);
+    return true;
+}
+
+void AutoplayBot::face(engine::Vec3 point) {
+    // The stick both turns and runs the hero; pushed toward the enemy he steps into it and turns.
+    steer(point - hero()->transform().position());
+}
+
+void AutoplayBot::steer(engine::Vec3 direction) {
+    engine::Vec2 stick{direction.x, direction.z};
+    const float length = std::sqrt(stick.x * stick.x + stick.y * stick.y);
+    stick = length > 1e-4f ? engine::Vec2{stick.x / length, stick.y / length} : engine::Vec2{};
+    if (stick == stick_) return;
+    stick_ = stick;
+    // The game's "Vertical" is up on the stick; pads report down as positive.
+    input_.feed(engine::InputEvent::gamepadAxisMoved(engine::GamepadAxis::leftX, stick.x));
+    input_.feed(engine::InputEvent::gamepadAxisMoved(engine::GamepadAxis::leftY, -stick.y));
+}
+
+void AutoplayBot::release() {
+    steer({});
+    holdAttack(false);
+}
+
+void AutoplayBot::holdAttack(bool held) {
+    if (held == attackHeld_) return;
+    attackHeld_ = held;
+    input_.feed(held ? engine::InputEvent::keyPressed(engine::KeyCode::j)
+                     : engine::InputEvent::keyReleased(engine::KeyCode::j));
+}
+
+void AutoplayBot::useSkills() {
+    if (frame_ < nextSkillFrame_ || HeroInformation::isSkill) return;
+    // Only skills the hero has unlocked and that have cooled down: a locked one opens the menu.
+    for (SkillButton* skill : world_.findComponents<SkillButton>()) {
+        if (!skill->isRequire || skill->isCoolDown || skill->index < 0 || skill->index > 4)
+            continue;
+        skillKeyHeld_ = skill->index;
+        input_.feed(engine::InputEvent::keyPressed(
+            engine::KeyCode(int(engine::KeyCode::digit1) + skill->index)));
+        nextSkillFrame_ = frame_ + kSkillGapFrames;
+        return;
+    }
+}
+
+} // namespace app

@@ -1,0 +1,99 @@
+#pragma once
+// The autoplay bot: plays the game scene through the same input a player gives. Each frame,
+// before the world steps, it reads the game (where the hero, the NPC, the rooms, the enemies,
+// the chests and crystals are, what the screen shows) to decide, and then only feeds input: the
+// left stick of a gamepad to turn and run, the attack key, the skill keys, and pointer presses on
+// the buttons on screen (dialogue replies, the welcome bonus, the end panel, offers). Its walks
+// are planned on the navigation mesh.
+//
+// What it aims for, first match wins: a panel on screen that waits for a press; an enemy awake
+// in the room; the NPC while a quest waits to be taken or reported; a lit teleporter; a crystal
+// or a closed chest close by once the room is clear; the next room in the row.
+
+#include "platform/core/Math.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class GameObject;
+class Input;
+class World;
+} // namespace engine
+
+namespace app {
+
+class AutoplayBot {
+public:
+    AutoplayBot(engine::World& world, engine::Input& input, std::uint64_t seed);
+
+    // Decides this frame's input and feeds it; call before Input::beginFrame.
+    void beforeFrame();
+    // The bot pressed "start again" on the end panel since the last call.
+    bool takeRestart();
+    // What the bot is after, for the event lines and for tests.
+    const std::string& goal() const { return goal_; }
+
+private:
+    struct Walk {
+        engine::Vec3 target;
+        std::vector<engine::Vec3> corners;
+        std::int64_t plannedAt = -1;
+    };
+
+    engine::GameObject* hero() const;
+    void decide();
+    // Panels first: true when a button was pressed (or is about to be) this frame.
+    bool pressPanels();
+    bool pressNamed(std::initializer_list<const char*> names);
+    bool pressReply();
+    void press(engine::Button& button);
+    bool onTop(engine::Button& button) const;
+    bool fight();
+    bool visitNpc();
+    bool takeTeleporter();
+    bool gatherLoot();
+    bool nextRoom();
+    // Loot the hero reached that did not react (a chest that will not open): he stops trying.
+    void noteStanding(const void* thing);
+    bool givenUp(const void* thing) const;
+
+    // Steering: run along the planned path to `target`, or face a point without running.
+    void walkTo(engine::Vec3 target, float arriveWithin);
+    void face(engine::Vec3 point);
+    void steer(engine::Vec3 direction);
+    void release();
+    void holdAttack(bool held);
+    void useSkills();
+    bool unstick(engine::Vec3 heroPosition);
+
+    engine::World& world_;
+    engine::Input& input_;
+    std::uint64_t rng_;
+    std::int64_t frame_ = 0;
+    std::string goal_;
+    Walk walk_;
+    engine::Vec2 stick_;
+    bool attackHeld_ = false;
+    int skillKeyHeld_ = -1;
+    std::int64_t nextSkillFrame_ = 0;
+    std::int64_t nextPressFrame_ = 0;
+    bool restarted_ = false;
+    // NPC visits: a visit counts once the hero walked into the talk zone; to talk again he steps
+    // out first.
+    int npcTalkedAtQuest_ = -1;
+    bool leavingNpc_ = false;
+    // Stuck detection while running.
+    engine::Vec3 lastPosition_;
+    std::int64_t lastProgressFrame_ = 0;
+    std::int64_t dodgeUntil_ = 0;
+    engine::Vec3 dodge_;
+    const void* standingAt_ = nullptr;
+    std::int64_t standingSince_ = 0;
+    std::vector<const void*> givenUp_;
+};
+
+} // namespace app

@@ -1,0 +1,171 @@
+// The autoplay bot as the program runs it: its command line, the event lines and the JSON report
+// of a run through the test dungeon, and a fixed seed playing the same game twice.
+
+#include "app/CommandLine.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct LineCase {
+    std::vector<std::string> args;
+    std::string error; // empty: the line is accepted
+};
+
+TEST(AutoplayCommandLineTest, AcceptsTheBotsOptionsOnlyWhereTheyMakeSense) {
+    for (const LineCase& c : std::vector<LineCase>{
+             {{"--headless", "--autoplay"}, ""},
+             {{"--headless", "--autoplay", "--until", "quest1", "--max-minutes", "12.5"}, ""},
+             {{"--headless", "--autoplay", "--until=cycle2", "--seed", "7"}, ""},
+             {{"--autoplay"}, "add --headless"},
+             {{"--headless", "--autoplay", "--until", "boss"}, "bad value \"boss\""},
+             {{"--headless", "--until", "arena1"}, "--until needs --autoplay"},
+             {{"--headless", "--autoplay", "--max-minutes", "0"}, "bad value \"0\""},
+             {{"--headless", "--autoplay", "--max-minutes", "-3"}, "bad value \"-3\""},
+         }) {
+        SCOPED_TRACE(c.args.back());
+        app::ParseResult parsed = app::parseCommandLine(c.args);
+        if (c.error.empty()) {
+            ASSERT_TRUE(parsed.options) << parsed.error;
+            EXPECT_TRUE(parsed->autoplay);
+            // The bot plays until its goal or its minutes, not for the headless 600 frames.
+            EXPECT_EQ(parsed->frames, -1);
+        } else {
+            EXPECT_FALSE(parsed.options);
+            EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+        }
+    }
+    app::ParseResult parsed = app::parseCommandLine(
+        {"--headless", "--autoplay", "--until", "quest1", "--max-minutes", "12.5"});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed->until, "quest1");
+    EXPECT_DOUBLE_EQ(parsed->maxMinutes, 12.5);
+}
+
+// The run's report: the last line the program printed.
+nlohmann::json reportOf(const std::string& output) {
+    std::istringstream lines(output);
+    nlohmann::json report;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("{")) report = nlohmann::json::parse(line, nullptr, false);
+    return report;
+}
+
+int totalKills(const nlohmann::json& report) {
+    int kills = 0;
+    for (const auto& [kind, count] : report["kills"].items())
+        kills += count.get<int>();
+    return kills;
+}
+
+class AutoplayProgramTest : public ::testing::Test {
+protected:
+    // The game's content with the test dungeon in the build list, so the bot can be sent there:
+    // every folder linked, only the scene list our own.
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path real = DUNGEON_CONTENT_DIR;
+        const fs::path content = dir.path() / "content";
+        fs::create_directories(content / "Scenes");
+        for (const fs::directory_entry& entry : fs::directory_iterator(real))
+            if (entry.path().filename() != "Scenes")
+                fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+        for (const fs::directory_entry& entry : fs::directory_iterator(real / "Scenes"))
+            if (entry.path().filename() != "BuildList.json")
+                fs::create_symlink(entry.path(), content / "Scenes" / entry.path().filename());
+        dir.write("content/Scenes/BuildList.json",
+                  R"({"scenes": ["Loading", "GameScene", "Ondrak", "DungeonTest"]})");
+        contentDir = content.string();
+    }
+    std::string contentDir;
+
+    // A hero strong enough for the test dungeon's rooms: the one the game scene stores on its first
+    // frame, with attack, health and armour raised through the save tool, as a player's upgrades
+    // would.
+    void storeSeasonedHero(const std::string& data) {
+        ASSERT_EQ(testsupport::runProgram(DUNGEON_PROGRAM,
+                                          {"--headless", "--scene", "GameScene", "--frames", "5",
+                                           "--data-dir", data, "--log-level", "error"},
+                                          {{"SDL_AUDIODRIVER", "dummy"}})
+                      .code,
+                  0);
+        testsupport::Outcome shown =
+            testsupport::runProgram(DUNGEON_SAVE_PROGRAM, {"show", "--data-dir", data});
+        ASSERT_EQ(shown.code, 0) << shown.output;
+        nlohmann::json hero = nlohmann::json::parse(shown.output);
+        hero.erase("characterList"); // the named characteristics stand for it
+        hero["attack"]["value"] = 40;
+        hero["helth"]["value"] = 1000;
+        hero["armor"]["value"] = 30;
+        const std::string file = dir.write("seasoned.json", hero.dump()).string();
+        testsupport::Outcome stored = testsupport::runProgram(
+            "/bin/sh", {"-c", std::string("\"$0\" store --data-dir \"$1\" < \"$2\""),
+                        DUNGEON_SAVE_PROGRAM, data, file});
+        ASSERT_EQ(stored.code, 0) << stored.output;
+    }
+    testsupport::Outcome play(const std::vector<std::string>& extra, const std::string& data) {
+        std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir",  data,
+                                         "--content",  contentDir,   "--log-level", "error"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return testsupport::runProgram(
+            DUNGEON_PROGRAM, args,
+            {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}});
+    }
+    testsupport::TempDir dir{"autoplay"};
+};
+
+TEST_F(AutoplayProgramTest, FightsThroughTheTestDungeonAndReportsWhatHappened) {
+    const std::string data = (dir.path() / "data").string();
+    storeSeasonedHero(data);
+    testsupport::Outcome run =
+        play({"--scene", "DungeonTest", "--seed", "3", "--max-minutes", "0.75"}, data);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_GE(run.count("room entered: 0"), 1) << run.output;
+    EXPECT_GE(run.count("room cleared: 0"), 1) << run.output;
+
+    nlohmann::json report = reportOf(run.output);
+    ASSERT_TRUE(report.is_object()) << run.output;
+    EXPECT_EQ(report["stop"], "max-minutes");
+    EXPECT_EQ(report["frames"], 2700);
+    EXPECT_NEAR(report["gameMinutes"].get<double>(), 0.75, 1e-6);
+    // Ten kills clear the first room.
+    EXPECT_GE(totalKills(report), 10) << report.dump();
+    EXPECT_GE(report["roomsCleared"].get<int>(), 1) << report.dump();
+    for (const char* key : {"gold", "crystals", "level", "questKeys", "deaths", "saves",
+                            "wallSeconds", "peakRssKb", "rssKb"})
+        EXPECT_TRUE(report.contains(key)) << key;
+}
+
+TEST_F(AutoplayProgramTest, AGoalNotReachedInTimeIsAFailedRun) {
+    testsupport::Outcome run =
+        play({"--scene", "DungeonTest", "--until", "cycle2", "--max-minutes", "0.2"},
+             (dir.path() / "data").string());
+    EXPECT_EQ(run.code, 3) << run.output;
+    EXPECT_EQ(reportOf(run.output)["stop"], "max-minutes");
+}
+
+TEST_F(AutoplayProgramTest, ASeedPlaysTheSameGameEveryTime) {
+    std::vector<nlohmann::json> reports;
+    for (const char* folder : {"first", "second"}) {
+        const std::string data = (dir.path() / folder).string();
+        storeSeasonedHero(data);
+        testsupport::Outcome run =
+            play({"--scene", "DungeonTest", "--seed", "11", "--max-minutes", "0.4"}, data);
+        ASSERT_EQ(run.code, 0) << run.output;
+        nlohmann::json report = reportOf(run.output);
+        for (const char* varies : {"wallSeconds", "peakRssKb", "rssKb"})
+            report.erase(varies);
+        EXPECT_GE(totalKills(report), 1) << report.dump(); // a game worth comparing
+        reports.push_back(report);
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+}
+
+} // namespace
