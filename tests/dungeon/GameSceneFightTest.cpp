@@ -133,6 +133,9 @@ TEST_F(GameSceneFight, ANewHeroWhoTurnsToTheNearestSkeletonAndSwingsClearsRoomZe
     ASSERT_EQ(livingEnemies().size(), 10u);
 
     const FightResult r = fight();
+    // The last one's death takes a moment before the room counts as cleared.
+    for (int i = 0; i < 120; ++i)
+        frame(0, 0, false);
     EXPECT_TRUE(r.heroAlive) << r.summary();
     EXPECT_EQ(r.enemiesLeft, 0) << r.summary();
     EXPECT_TRUE(GamePlayManager::level.isSweep) << r.summary();
