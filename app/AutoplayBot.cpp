@@ -11,6 +11,7 @@
 #include "dungeon/Srystall.h"
 #include "dungeon/Teleporter.h"
 #include "hero/HeroInformation.h"
+#include "hero/PlayerClass.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -38,6 +39,7 @@ constexpr std::int64_t kStuckFrames = 90;
 constexpr std::int64_t kDodgeFrames = 40;
 constexpr std::int64_t kGiveUpFrames = 240;
 constexpr std::int64_t kSearchLegFrames = 180;
+constexpr std::int64_t kUpgradePauseFrames = 3600;
 constexpr float kReach = 1.6f;      // close enough to swing at an enemy
 constexpr float kSeeEnemy = 30.0f;  // enemies further away are in another room
 constexpr float kSeeLoot = 14.0f;   // crystals and chests worth a detour
@@ -95,7 +97,10 @@ void AutoplayBot::decide() {
         release();
         return;
     }
-    if (fight() || visitNpc() || takeTeleporter() || gatherLoot() || nextRoom()) return;
+    // The menu stops the game: finish there first (a room entered while it opened waits).
+    if (menuOpen() && upgrade()) return;
+    if (fight() || upgrade() || visitNpc() || takeTeleporter() || gatherLoot() || nextRoom())
+        return;
     goal_ = "idle";
     release();
 }
@@ -190,6 +195,56 @@ bool AutoplayBot::fight() {
     holdAttack(true);
     useSkills();
     return true;
+}
+
+bool AutoplayBot::pressPath(const char* path) {
+    engine::GameObject* object = world_.find(path);
+    // A row of the upgrade page holds its control among its children.
+    engine::Button* button = object ? object->getComponentInChildren<engine::Button>() : nullptr;
+    if (!button || !button->isActiveAndEnabled() || !button->interactable || !onTop(*button))
+        return false;
+    if (frame_ >= nextPressFrame_) press(*button);
+    return true;
+}
+
+bool AutoplayBot::menuOpen() const {
+    // Open as far as a player can tell: its window with the close control shows.
+    return world_.find("MenuUi/Window/Close") != nullptr;
+}
+
+bool AutoplayBot::upgrade() {
+    const PlayerClass* record = HeroInformation::player.get();
+    const int crystals = record ? record->experiencePoint : 0;
+    if (crystals != upgradeCrystals_) {
+        upgradeCrystals_ = crystals;
+        upgradePresses_ = 0;
+    }
+    // Crystals that stop buying (every upgrade at its cap) are left for later.
+    if (crystals > 0 && upgradePresses_ >= 3) {
+        noUpgradeUntil_ = frame_ + kUpgradePauseFrames;
+        upgradePresses_ = 0;
+    }
+    const bool worth = crystals > 0 && frame_ >= noUpgradeUntil_;
+    if (!menuOpen()) {
+        if (!worth) return false;
+        goal_ = "upgrade";
+        return pressPath("Pause/MenuButton");
+    }
+    goal_ = "close the menu";
+    if (!worth) return pressPath("MenuUi/Window/Close");
+    goal_ = "upgrade";
+    engine::GameObject* page = world_.find("MenuUi/Window/InfoPanel/Page1");
+    if (!page) return pressPath("MenuUi/Window/Menu/Entry1") || pressPath("MenuUi/Window/Close");
+    // Attack, health and armour in turn: the hero lives longer and kills faster.
+    static constexpr const char* kRows[] = {"MenuUi/Window/InfoPanel/Page1/List/Row4",
+                                            "MenuUi/Window/InfoPanel/Page1/List/Row5",
+                                            "MenuUi/Window/InfoPanel/Page1/List/Row6"};
+    const bool ready = frame_ >= nextPressFrame_;
+    if (pressPath(kRows[upgradeRow_ % 3])) {
+        if (ready) ++upgradeRow_, ++upgradePresses_;
+        return true;
+    }
+    return pressPath("MenuUi/Window/Close");
 }
 
 bool AutoplayBot::visitNpc() {

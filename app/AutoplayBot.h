@@ -53,6 +53,10 @@ private:
     void press(engine::Button& button);
     bool onTop(engine::Button& button) const;
     bool fight();
+    // Spends crystals on the menu's upgrade page while no enemy is near.
+    bool upgrade();
+    bool menuOpen() const;
+    bool pressPath(const char* path);
     bool visitNpc();
     bool takeTeleporter();
     bool gatherLoot();
@@ -91,6 +95,10 @@ private:
     std::int64_t lastProgressFrame_ = 0;
     std::int64_t dodgeUntil_ = 0;
     engine::Vec3 dodge_;
+    int upgradeCrystals_ = -1;
+    int upgradePresses_ = 0;
+    int upgradeRow_ = 0;
+    std::int64_t noUpgradeUntil_ = 0;
     const void* standingAt_ = nullptr;
     std::int64_t standingSince_ = 0;
     std::vector<const void*> givenUp_;
