@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the five skill pictures of the HUD under content/Sprites/Skills as PNG files.
+"""Draws the HUD's control pictures: the five skills under content/Sprites/Skills and the
+on-screen stick's ring and knob under content/Sprites/Ui, as PNG files.
 
 The skill buttons tint their picture (white when ready, black while locked or cooling), so the
 pictures are drawn in light colours on a clear ground and read as silhouettes when tinted:
@@ -77,9 +78,25 @@ SKILLS = [("Shield", shield), ("Bird", bird), ("Whirpool", whirpool), ("Ground",
           ("Shock", shock)]
 
 
+def stick_ring():
+    c = Canvas()
+    c.fill(circle(0.5, 0.5, 0.48), rgb("#ffffff", 0.12))
+    c.fill(ring(0.5, 0.5, 0.44, 0.48), rgb("#ffffff", 0.55))
+    return c
+
+
+def stick_knob():
+    c = Canvas()
+    c.fill(circle(0.5, 0.5, 0.46), rgb("#ffffff", 0.5))
+    c.fill(ring(0.5, 0.5, 0.38, 0.46), rgb("#ffffff", 0.8))
+    return c
+
+
 def main():
     for name, draw in SKILLS:
         draw().save(os.path.join(ROOT, "Sprites", "Skills", name + ".png"))
+    stick_ring().save(os.path.join(ROOT, "Sprites", "Ui", "StickRing.png"))
+    stick_knob().save(os.path.join(ROOT, "Sprites", "Ui", "StickKnob.png"))
 
 
 if __name__ == "__main__":

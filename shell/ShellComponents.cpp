@@ -21,10 +21,13 @@
 #include "shell/Menu.h"
 #include "shell/PauseFlag.h"
 #include "shell/PlayerResurection.h"
+#include "shell/ReturnGate.h"
 #include "shell/StartGame.h"
 #include "shell/Traning.h"
 
 void registerShellComponents(engine::ComponentRegistry& registry) {
+    registry.add<ReturnGate>("ReturnGate")
+        .field<&ReturnGate::scene>("Scene the secret room's way out loads.");
     registry.add<First>("First")
         .field<&First::first>("Sound played once when the first-launch intro begins.")
         .field<&First::slider>("Path of the loading bar; follows the game scene's load, 0 to 1.")

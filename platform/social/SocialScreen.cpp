@@ -69,6 +69,7 @@ SocialScreen& SocialScreen::create(World& world, std::string name) {
     world.keepAcrossLoads(root);
     auto& canvas = root.addComponent<Canvas>();
     canvas.sortingOrder = kSortingOrder;
+    canvas.screenMatchMode = ScreenMatchMode::expand; // whole on a 4:3 monitor and a wide phone
     root.addComponent<FocusScope>();
     auto& screen = root.addComponent<SocialScreen>();
     screen.build();

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -7,8 +8,18 @@ namespace engine {
 float Canvas::scaleFactor(Vec2 screen) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
         return 1.0f;
-    float logW = std::log2(screen.x / referenceResolution.x);
-    float logH = std::log2(screen.y / referenceResolution.y);
+    float ratioW = screen.x / referenceResolution.x;
+    float ratioH = screen.y / referenceResolution.y;
+    switch (screenMatchMode) {
+    case ScreenMatchMode::expand:
+        return std::min(ratioW, ratioH);
+    case ScreenMatchMode::shrink:
+        return std::max(ratioW, ratioH);
+    case ScreenMatchMode::matchWidthOrHeight:
+        break;
+    }
+    float logW = std::log2(ratioW);
+    float logH = std::log2(ratioH);
     return std::exp2(lerp(logW, logH, clamp01(matchWidthOrHeight)));
 }
 

@@ -13,6 +13,7 @@ NoticeLine& NoticeLine::create(World& world) {
     world.keepAcrossLoads(root);
     auto& canvas = root.addComponent<Canvas>();
     canvas.sortingOrder = 900; // over the game's interface, under the diagnostics overlay
+    canvas.screenMatchMode = ScreenMatchMode::expand; // whole on a 4:3 monitor and a wide phone
     GameObject& line = world.createObject("NoticeLine", &root);
     auto& rt = line.addComponent<RectTransform>();
     rt.anchorMin = {0, 0};

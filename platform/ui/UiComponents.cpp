@@ -1,10 +1,12 @@
 #include "platform/ui/UiComponents.h"
 
+#include "platform/input/OnScreenJoystick.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/JoystickView.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
@@ -80,6 +82,9 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.add<Canvas>("Canvas")
         .field<&Canvas::referenceResolution>(
             "Screen size in pixels the layout was authored for: [width, height].")
+        .field<&Canvas::screenMatchMode>(
+            "\"expand\" keeps the whole reference rect on any screen, \"shrink\" covers the "
+            "screen with it, \"matchWidthOrHeight\" blends by matchWidthOrHeight.")
         .field<&Canvas::matchWidthOrHeight>(
             "0 scales the interface with the screen width, 1 with its height.")
         .field<&Canvas::sortingOrder>("Higher canvases draw over lower ones.");
@@ -129,6 +134,11 @@ void registerUiComponents(ComponentRegistry& registry) {
         .field<&FocusScope::keepFocus>(
             "When the focused control is hidden, the first shown control takes the focus at once "
             "(replies that change under the player's hand); false when left out.");
+
+    registry.add<JoystickView>("JoystickView")
+        .field<&JoystickView::stick>(
+            "Path of the on-screen stick drawn here; the widget's rect becomes its touch area.")
+        .field<&JoystickView::knob>("Path of the knob widget, moved with the finger.");
 
     registry.add<ScrollView>("ScrollView")
         .field<&ScrollView::content>(

@@ -30,6 +30,34 @@ TEST(UiLayout, CanvasScalesFromItsReferenceResolution) {
     }
 }
 
+TEST(UiLayout, ExpandKeepsTheReferenceRectOnScreenAndShrinkCoversIt) {
+    Canvas c;
+    c.referenceResolution = {1280, 720};
+    struct Case {
+        ScreenMatchMode mode;
+        Vec2 screen;
+        float scale;
+    };
+    // A 4:3 monitor, the reference screen and a wide phone.
+    for (Case k : {Case{ScreenMatchMode::expand, {800, 600}, 0.625f},
+                   Case{ScreenMatchMode::expand, {1280, 720}, 1},
+                   Case{ScreenMatchMode::expand, {2400, 1080}, 1.5f},
+                   Case{ScreenMatchMode::shrink, {800, 600}, 0.8333f},
+                   Case{ScreenMatchMode::shrink, {2400, 1080}, 1.875f}}) {
+        c.screenMatchMode = k.mode;
+        c.matchWidthOrHeight = 0.5f; // ignored outside its own mode
+        EXPECT_NEAR(c.scaleFactor(k.screen), k.scale, 1e-3f);
+        Rect r = c.canvasRect(k.screen);
+        if (k.mode == ScreenMatchMode::expand) {
+            EXPECT_GE(r.width, 1280 - 0.01f);
+            EXPECT_GE(r.height, 720 - 0.01f);
+        } else {
+            EXPECT_LE(r.width, 1280 + 0.01f);
+            EXPECT_LE(r.height, 720 + 0.01f);
+        }
+    }
+}
+
 TEST(UiLayout, AnchorsPivotAndSizeNestUnderTheCanvas) {
     World world;
     GameObject& root = world.createObject("Canvas");
