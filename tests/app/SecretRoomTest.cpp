@@ -48,7 +48,8 @@ protected:
 TEST_F(SecretRoom, TheBackButtonLeadsToTheGameScene) {
     engine::GameObject* back = world().find("RoomUi/Back");
     ASSERT_NE(back, nullptr);
-    EXPECT_FALSE(back->findChild("Caption")->getComponent<engine::Text>()->text.empty());
+    // In the player's menu language (the other language than Russian here), as in the dungeon.
+    EXPECT_EQ(back->findChild("Caption")->getComponent<engine::Text>()->text, "ﺝﻭﺮﺧ");
     EXPECT_NE(back->getComponentInParent<engine::FocusScope>(), nullptr)
         << "the button is reached by keyboard and gamepad focus";
     back->getComponent<engine::Button>()->click();
