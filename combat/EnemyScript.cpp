@@ -109,6 +109,20 @@ void EnemyScript::RunWinAudio(int i) {
     WinAudioEvent.raise(i);
 }
 
+bool EnemyScript::AttackSlotFree() const {
+    const double now = world().time().time;
+    for (const EnemyScript* other : world().findComponents<EnemyScript>())
+        if (other != this && other->alive &&
+            (other->attack || now - other->attackBegan < kAttackGap))
+            return false;
+    return true;
+}
+
+void EnemyScript::BeginAttack() {
+    attack = true;
+    attackBegan = world().time().time;
+}
+
 engine::Routine EnemyScript::Delay() {
     if (engine::Animator* a = animator.get()) a->setBool("hit", false);
     Distance();

@@ -114,6 +114,17 @@ public:
     void Distance();
     // Calls for victory tune `i` (1 a boss, 2 the demon).
     void RunWinAudio(int i);
+    // Whether this enemy may begin an attack now: no other enemy of the world is in the middle of
+    // one, and none began one less than kAttackGap seconds ago. A crowd round the hero takes
+    // turns, so a new hero, whom every landed blow costs a fifth of his health, can fight it.
+    bool AttackSlotFree() const;
+    // Notes the game time at which this enemy began an attack.
+    void BeginAttack();
+
+    // Seconds between the starts of two enemy attacks on the hero.
+    static constexpr double kAttackGap = 3.0;
+    // Game time at which this enemy last began an attack.
+    double attackBegan = -1e9;
 
     // Raised with the victory tune's index in the sound banks' winAudio bank.
     static engine::Event<int> WinAudioEvent;

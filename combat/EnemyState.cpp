@@ -69,7 +69,9 @@ void EnemyState::SelectEnemyType() {
     if (engine::NavMeshAgent* agent = script.navMeshAgent.get()) agent->stop();
     if (animator) animator->setBool("run", false);
     if (script.attack || script.hit) return;
-    script.attack = true;
+    // In reach but the hero is busy with others: hold here and try again next pass.
+    if (!script.AttackSlotFree()) return;
+    script.BeginAttack();
     std::string action = "attack";
     switch (script.enemyType) {
     case EnemyScript::EnemyType::monster:

@@ -164,7 +164,7 @@ TEST(FightLoop, EveryEnemyKindStrikesTheHeroAtTheMomentOfItsAttackAnimation) {
         float soonest;
     };
     const Case cases[] = {
-        {"Skeleton", 1.2f, "attack", 0.5f + 0.5f},
+        {"Skeleton", 1.2f, "attack", 0.5f + 1.0f},
         {"Monster", 1.6f, "skill", 0.5f + 0.8f},
         {"Archer", 4.0f, "attack", 0.5f + 0.6f + 0.3f},
         {"Lich", 4.0f, "attack", 0.5f + 0.7f + 0.3f},
@@ -202,7 +202,7 @@ TEST_F(FightLoopTest, SkeletonsCutMissesAHeroWhoSteppedOutOfReach) {
     ASSERT_EQ(animatorOf(skeleton).currentStateName(), "attack");
     // The next decision pass measures him out of reach before the cut lands.
     scene->player->transform().setPosition({0, 0, -3});
-    scene->run(0.9f);
+    scene->run(1.4f);
     EXPECT_FALSE(scene->hurt());
 }
 
@@ -258,7 +258,7 @@ TEST_F(FightLoopTest, StickTurnsTheHeroAndTheRunCarriesHimThatWay) {
 TEST_F(FightLoopTest, TheHerosDeathStopsTheEnemiesWhereTheyStand) {
     engine::GameObject& skeleton = scene->wake("Skeleton", {0, 0, 1.2f});
     scene->health->currentHelth = 1;
-    scene->run(1.5f);
+    scene->run(2.0f);
     EXPECT_FALSE(HeroInformation::alive);
     EXPECT_EQ(scene->health->currentHelth, 0);
     EXPECT_EQ(scene->heroAnimator->currentStateName(), "dead");

@@ -1,0 +1,144 @@
+// A new hero fights room 0 of the real game scene headless, played only through the input layer
+// as a sensible player would: stick toward the nearest skeleton, attack held once it is close.
+// With a fixed random source he must clear the room and live.
+
+#include "app/GameApp.h"
+#include "combat/EnemyScript.h"
+#include "combat/PlayerHelth.h"
+#include "dungeon/GamePlayManager.h"
+#include "dungeon/RandomEnemy.h"
+#include "hero/HeroInformation.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Closer than this the player holds attack.
+constexpr float kSwingDistance = 2.5f;
+
+struct FightResult {
+    bool heroAlive = false;
+    int enemiesLeft = 0;
+    int kills = 0;
+    int blowsTaken = 0;
+    float seconds = 0;
+    std::int32_t helthLeft = 0;
+
+    std::string summary() const {
+        return "alive " + std::to_string(heroAlive) + ", " + std::to_string(kills) + " kills, " +
+               std::to_string(enemiesLeft) + " left, " + std::to_string(blowsTaken) +
+               " blows taken, " + std::to_string(helthLeft) + " helth left after " +
+               std::to_string(seconds) + " s";
+    }
+};
+
+class GameSceneFight : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::Options o;
+        o.headless = true;
+        o.frames = 150; // past the opening's 2 s
+        o.scene = "GameScene";
+        o.dataDir = data.path().string();
+        o.logLevel = "warning";
+        game = std::make_unique<app::GameApp>(o, DUNGEON_CONTENT_DIR);
+        ASSERT_EQ(game->run(), 0);
+        // A fixed draw for the whole fight, whatever the opening drew.
+        engine::Random::reset(20261224);
+        world = &game->world();
+        hero = world->find("player");
+        ASSERT_NE(hero, nullptr);
+        helth = hero->getComponent<PlayerHelth>();
+        ASSERT_NE(helth, nullptr);
+    }
+    void TearDown() override { engine::Input::current().clearVirtual(this); }
+
+    engine::Vec3 at() const { return hero->transform().position(); }
+    void frame(float h, float v, bool attack) {
+        engine::Input& input = engine::Input::current();
+        input.setVirtualAxis(this, "Horizontal", h);
+        input.setVirtualAxis(this, "Vertical", v);
+        input.setVirtualButton(this, "Fire1", attack);
+        input.beginFrame(kFrame);
+        world->step(kFrame);
+    }
+    void runTo(engine::Vec3 point) {
+        for (float t = 0; t < 20; t += kFrame) {
+            engine::Vec3 to = point - at();
+            to.y = 0;
+            if (to.length() < 0.5f) break;
+            to = to.normalized();
+            frame(to.x, to.z, false);
+        }
+    }
+    std::vector<engine::GameObject*> livingEnemies() const {
+        std::vector<engine::GameObject*> out;
+        for (RandomEnemy* place : world->findComponents<RandomEnemy>(true))
+            for (const auto& enemy : place->enemys)
+                if (enemy && enemy->activeSelf() && enemy->getComponent<EnemyScript>()->alive)
+                    out.push_back(enemy.get());
+        return out;
+    }
+    // Turns to the nearest living enemy and swings once it is close, until the room is clear,
+    // the hero is dead, or a minute has passed.
+    FightResult fight() {
+        FightResult r;
+        const std::size_t start = livingEnemies().size();
+        std::int32_t last = helth->currentHelth;
+        for (; r.seconds < 60 && HeroInformation::alive; r.seconds += kFrame) {
+            const std::vector<engine::GameObject*> enemies = livingEnemies();
+            if (enemies.empty()) break;
+            engine::GameObject* nearest = nullptr;
+            float best = 0;
+            for (engine::GameObject* enemy : enemies) {
+                engine::Vec3 to = enemy->transform().position() - at();
+                to.y = 0;
+                if (!nearest || to.length() < best) nearest = enemy, best = to.length();
+            }
+            engine::Vec3 to = nearest->transform().position() - at();
+            to.y = 0;
+            to = to.lengthSquared() > 1e-6f ? to.normalized() : hero->transform().forward();
+            frame(to.x, to.z, best < kSwingDistance);
+            if (helth->currentHelth < last) ++r.blowsTaken;
+            last = helth->currentHelth;
+        }
+        frame(0, 0, false);
+        r.heroAlive = HeroInformation::alive;
+        r.enemiesLeft = static_cast<int>(livingEnemies().size());
+        r.kills = static_cast<int>(start) - r.enemiesLeft;
+        r.helthLeft = helth->currentHelth;
+        return r;
+    }
+
+    testsupport::TempDir data{"fight"};
+    std::unique_ptr<app::GameApp> game;
+    engine::World* world = nullptr;
+    engine::GameObject* hero = nullptr;
+    PlayerHelth* helth = nullptr;
+};
+
+TEST_F(GameSceneFight, ANewHeroWhoTurnsToTheNearestSkeletonAndSwingsClearsRoomZero) {
+    runTo({0, 0, 23});
+    runTo(world->find("Rooms/Room0")->transform().position() + engine::Vec3{0, 0, -5});
+    ASSERT_EQ(GamePlayManager::level.index, 0);
+    ASSERT_EQ(livingEnemies().size(), 10u);
+
+    const FightResult r = fight();
+    // The last one's death takes a moment before the room counts as cleared.
+    for (int i = 0; i < 120; ++i)
+        frame(0, 0, false);
+    EXPECT_TRUE(r.heroAlive) << r.summary();
+    EXPECT_EQ(r.enemiesLeft, 0) << r.summary();
+    EXPECT_TRUE(GamePlayManager::level.isSweep) << r.summary();
+}
+
+} // namespace
