@@ -12,7 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
-#include "tests/support/TempDir.h"
+#include "tests/dungeon/GameSceneFixture.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -20,31 +20,19 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using gamescene::kFrame;
 
-class GameSceneChests : public ::testing::Test {
+class GameSceneChests : public gamescene::GameSceneTest {
 protected:
+    GameSceneChests() : GameSceneTest("chests") {}
     void SetUp() override {
-        app::Options o;
-        o.headless = true;
-        o.frames = 150; // past the opening's 2 s
-        o.scene = "GameScene";
-        o.dataDir = data.path().string();
-        o.logLevel = "warning";
-        game = std::make_unique<app::GameApp>(o, DUNGEON_CONTENT_DIR);
-        ASSERT_EQ(game->run(), 0);
-        world = &game->world();
-        hero = world->find("player");
-        ASSERT_NE(hero, nullptr);
+        startGame();
+        if (HasFatalFailure()) return;
         input = hero->getComponent<MainInput>();
         ASSERT_NE(input, nullptr);
         ASSERT_TRUE(HeroInformation::player);
     }
     void TearDown() override { engine::Random::setSource(nullptr); }
-    void seconds(float s) {
-        for (float t = 0; t < s; t += kFrame)
-            world->step(kFrame);
-    }
     void walkTo(engine::Vec3 at) {
         hero->transform().setPosition(at);
         seconds(0.1f);
@@ -57,10 +45,6 @@ protected:
         return source;
     }
 
-    testsupport::TempDir data{"chests"};
-    std::unique_ptr<app::GameApp> game;
-    engine::World* world = nullptr;
-    engine::GameObject* hero = nullptr;
     MainInput* input = nullptr;
 };
 

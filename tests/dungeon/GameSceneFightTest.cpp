@@ -12,7 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "tests/support/TempDir.h"
+#include "tests/dungeon/GameSceneFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using gamescene::kFrame;
 // Closer than this the player holds attack.
 constexpr float kSwingDistance = 2.5f;
 
@@ -41,22 +41,14 @@ struct FightResult {
     }
 };
 
-class GameSceneFight : public ::testing::Test {
+class GameSceneFight : public gamescene::GameSceneTest {
 protected:
+    GameSceneFight() : GameSceneTest("fight") {}
     void SetUp() override {
-        app::Options o;
-        o.headless = true;
-        o.frames = 150; // past the opening's 2 s
-        o.scene = "GameScene";
-        o.dataDir = data.path().string();
-        o.logLevel = "warning";
-        game = std::make_unique<app::GameApp>(o, DUNGEON_CONTENT_DIR);
-        ASSERT_EQ(game->run(), 0);
+        startGame();
+        if (HasFatalFailure()) return;
         // A fixed draw for the whole fight, whatever the opening drew.
         engine::Random::reset(20261224);
-        world = &game->world();
-        hero = world->find("player");
-        ASSERT_NE(hero, nullptr);
         helth = hero->getComponent<PlayerHelth>();
         ASSERT_NE(helth, nullptr);
     }
@@ -119,10 +111,6 @@ protected:
         return r;
     }
 
-    testsupport::TempDir data{"fight"};
-    std::unique_ptr<app::GameApp> game;
-    engine::World* world = nullptr;
-    engine::GameObject* hero = nullptr;
     PlayerHelth* helth = nullptr;
 };
 

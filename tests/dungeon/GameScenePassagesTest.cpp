@@ -21,7 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
-#include "tests/support/TempDir.h"
+#include "tests/dungeon/GameSceneFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,39 +29,24 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using gamescene::kFrame;
 
-class GameScenePassages : public ::testing::Test {
+class GameScenePassages : public gamescene::GameSceneTest {
 protected:
+    GameScenePassages() : GameSceneTest("passages") {}
     void SetUp() override {
-        app::Options o;
-        o.headless = true;
-        o.frames = 150; // past the opening's 2 s
-        o.scene = "GameScene";
-        o.dataDir = data.path().string();
-        o.logLevel = "warning";
-        game = std::make_unique<app::GameApp>(o, DUNGEON_CONTENT_DIR);
-        ASSERT_EQ(game->run(), 0);
-        world = &game->world();
-        hero = world->find("player");
+        startGame();
+        if (HasFatalFailure()) return;
         manager = world->find("GameManager");
-        ASSERT_TRUE(hero && manager);
+        ASSERT_NE(manager, nullptr);
         dungeon = manager->getComponent<GamePlayManager>();
         ASSERT_NE(dungeon, nullptr);
-    }
-    void seconds(float s) {
-        for (float t = 0; t < s; t += kFrame)
-            world->step(kFrame);
     }
     void walkTo(engine::Vec3 at) {
         hero->transform().setPosition(at);
         seconds(0.1f);
     }
 
-    testsupport::TempDir data{"passages"};
-    std::unique_ptr<app::GameApp> game;
-    engine::World* world = nullptr;
-    engine::GameObject* hero = nullptr;
     engine::GameObject* manager = nullptr;
     GamePlayManager* dungeon = nullptr;
 };

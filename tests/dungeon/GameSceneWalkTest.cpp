@@ -20,7 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/storage/StoredSettings.h"
-#include "tests/support/TempDir.h"
+#include "tests/dungeon/GameSceneFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,22 +29,14 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using gamescene::kFrame;
 
-class GameSceneWalk : public ::testing::Test {
+class GameSceneWalk : public gamescene::GameSceneTest {
 protected:
+    GameSceneWalk() : GameSceneTest("walk") {}
     void SetUp() override {
-        app::Options o;
-        o.headless = true;
-        o.frames = 150; // past the opening's 2 s
-        o.scene = "GameScene";
-        o.dataDir = data.path().string();
-        o.logLevel = "warning";
-        game = std::make_unique<app::GameApp>(o, DUNGEON_CONTENT_DIR);
-        ASSERT_EQ(game->run(), 0);
-        world = &game->world();
-        hero = world->find("player");
-        ASSERT_NE(hero, nullptr);
+        startGame();
+        if (HasFatalFailure()) return;
         // Nothing in these walks may end in death: the hero only has to get where he is going.
         if (auto* health = hero->getComponent<PlayerHelth>()) health->currentHelth = 1'000'000;
     }
@@ -94,11 +86,6 @@ protected:
                 if (enemy && enemy->activeSelf()) out.push_back(enemy.get());
         return out;
     }
-
-    testsupport::TempDir data{"walk"};
-    std::unique_ptr<app::GameApp> game;
-    engine::World* world = nullptr;
-    engine::GameObject* hero = nullptr;
 };
 
 TEST_F(GameSceneWalk, FromTheStartPointIntoRoomZeroWhichFillsWithEnemies) {
