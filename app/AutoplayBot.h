@@ -12,6 +12,7 @@
 // clear; the next room in the row.
 
 #include "app/AutoplayArena.h"
+#include "app/AutoplayMenu.h"
 #include "platform/core/Math.h"
 
 #include <cstdint>
@@ -55,10 +56,8 @@ private:
     void press(engine::Button& button);
     bool onTop(engine::Button& button) const;
     bool fight();
-    // Spends crystals on the menu's upgrade page while no enemy is near.
-    bool upgrade();
-    bool menuOpen() const;
-    bool pressPath(const char* path);
+    // Crystals, swords, artifacts and the gem shop, while no enemy is near.
+    bool useMenu();
     bool visitNpc();
     bool takeTeleporter();
     bool gatherLoot();
@@ -99,10 +98,7 @@ private:
     std::int64_t lastProgressFrame_ = 0;
     std::int64_t dodgeUntil_ = 0;
     engine::Vec3 dodge_;
-    int upgradeCrystals_ = -1;
-    int upgradePresses_ = 0;
-    int upgradeRow_ = 0;
-    std::int64_t noUpgradeUntil_ = 0;
+    AutoplayMenu menu_;
     const void* standingAt_ = nullptr;
     std::int64_t standingSince_ = 0;
     std::vector<const void*> givenUp_;

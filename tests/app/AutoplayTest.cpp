@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,9 +102,10 @@ protected:
         ASSERT_EQ(shown.code, 0) << shown.output;
         nlohmann::json hero = nlohmann::json::parse(shown.output);
         hero.erase("characterList"); // the named characteristics stand for it
-        hero["attack"]["value"] = 40;
-        hero["helth"]["value"] = 1000;
-        hero["armor"]["value"] = 30;
+        // The value and the upgrades it is rebuilt from when artifacts change.
+        for (const auto& [name, value] :
+             {std::pair{"attack", 40}, std::pair{"helth", 1000}, std::pair{"armor", 30}})
+            hero[name]["value"] = hero[name]["bonus"] = value;
         hero["keys"] = keys;
         const std::string file = dir.write("seasoned.json", hero.dump()).string();
         testsupport::Outcome stored = testsupport::runProgram(
