@@ -10,6 +10,7 @@
 // in the room; the NPC while a quest waits to be taken or reported; a lit teleporter; a crystal
 // or a closed chest close by once the room is clear; the next room in the row.
 
+#include "app/AutoplayMenu.h"
 #include "platform/core/Math.h"
 
 #include <cstdint>
@@ -53,10 +54,8 @@ private:
     void press(engine::Button& button);
     bool onTop(engine::Button& button) const;
     bool fight();
-    // Spends crystals on the menu's upgrade page while no enemy is near.
-    bool upgrade();
-    bool menuOpen() const;
-    bool pressPath(const char* path);
+    // Crystals, swords, artifacts and the gem shop, while no enemy is near.
+    bool useMenu();
     bool visitNpc();
     bool takeTeleporter();
     bool gatherLoot();
@@ -95,10 +94,7 @@ private:
     std::int64_t lastProgressFrame_ = 0;
     std::int64_t dodgeUntil_ = 0;
     engine::Vec3 dodge_;
-    int upgradeCrystals_ = -1;
-    int upgradePresses_ = 0;
-    int upgradeRow_ = 0;
-    std::int64_t noUpgradeUntil_ = 0;
+    AutoplayMenu menu_;
     const void* standingAt_ = nullptr;
     std::int64_t standingSince_ = 0;
     std::vector<const void*> givenUp_;
