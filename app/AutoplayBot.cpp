@@ -99,7 +99,8 @@ void AutoplayBot::decide() {
     }
     // The menu stops the game: finish there first (a room entered while it opened waits).
     if (menu_.open() && useMenu()) return;
-    if (fight() || useMenu() || visitNpc() || takeTeleporter() || gatherLoot() || nextRoom())
+    if (fight() || useMenu() || follow(arena_.place(world_, frame_)) || visitNpc() ||
+        takeTeleporter() || gatherLoot() || nextRoom())
         return;
     goal_ = "idle";
     release();
@@ -145,10 +146,11 @@ bool AutoplayBot::pressReply() {
 
 bool AutoplayBot::pressPanels() {
     if (pressReply()) return true;
-    // The welcome bonus, an offer, the arena's next wave, and after a death: the sure
-    // resurrection while it is offered (a failed chance would start the run again at the
-    // entrance and lose the offer with it), else the chance, else starting again.
-    if (pressNamed({"Take", "Accept", "Continue", "Offer", "Try"})) return true;
+    if (follow(arena_.answerPanel(world_, frame_))) return true;
+    // The welcome bonus, an offer, and after a death: the sure resurrection while it is offered
+    // (a failed chance would start the run again at the entrance and lose the offer with it),
+    // else the chance, else starting again.
+    if (pressNamed({"Take", "Accept", "Offer", "Try"})) return true;
     if (!HeroInformation::alive && pressNamed({"Repeat"})) {
         if (nextPressFrame_ == frame_ + kPressGapFrames) restarted_ = true;
         return true;
@@ -300,6 +302,22 @@ bool AutoplayBot::nextRoom() {
     goal_ = (search ? "search room " : "room ") + std::to_string(want);
     walkTo(target, 1.0f);
     return true;
+}
+
+bool AutoplayBot::follow(const ArenaStep& step) {
+    switch (step.kind) {
+    case ArenaStep::Kind::none:
+        return false;
+    case ArenaStep::Kind::press:
+        if (!pressNamed({step.button.c_str()})) return false;
+        goal_ = step.goal;
+        return true;
+    case ArenaStep::Kind::walk:
+        goal_ = step.goal;
+        walkTo(step.target, step.within);
+        return true;
+    }
+    return false;
 }
 
 // --- steering -----------------------------------------------------------------------------------

@@ -7,9 +7,11 @@
 // are planned on the navigation mesh.
 //
 // What it aims for, first match wins: a panel on screen that waits for a press; an enemy awake
-// in the room; the NPC while a quest waits to be taken or reported; a lit teleporter; a crystal
-// or a closed chest close by once the room is clear; the next room in the row.
+// in the room; the arena for a hero with keys (AutoplayArena); the NPC while a quest waits to be
+// taken or reported; a lit teleporter; a crystal or a closed chest close by once the room is
+// clear; the next room in the row.
 
+#include "app/AutoplayArena.h"
 #include "app/AutoplayMenu.h"
 #include "platform/core/Math.h"
 
@@ -60,6 +62,8 @@ private:
     bool takeTeleporter();
     bool gatherLoot();
     bool nextRoom();
+    // Carries out what the arena plan asks for this frame; false when it asks nothing.
+    bool follow(const ArenaStep& step);
     // Loot the hero reached that did not react (a chest that will not open): he stops trying.
     void noteStanding(const void* thing);
     bool givenUp(const void* thing) const;
@@ -98,6 +102,7 @@ private:
     const void* standingAt_ = nullptr;
     std::int64_t standingSince_ = 0;
     std::vector<const void*> givenUp_;
+    AutoplayArena arena_;
 };
 
 } // namespace app

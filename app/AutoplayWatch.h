@@ -71,7 +71,7 @@ private:
     bool swept_ = false;
     bool alive_ = true;
     bool teleporting_ = false;
-    int wave_ = -1;
+    bool waveDone_ = false;
     int playerLevel_ = 0;
     int questCount_ = 0;
     std::string save_;
