@@ -21,6 +21,7 @@ namespace {
 constexpr std::int64_t kPressGapFrames = 12; // a player finds the next control before pressing
 constexpr std::int64_t kRestFrames = 3600;
 constexpr int kFruitlessPresses = 8;
+constexpr float kWheelNotches = 3; // a flick of the wheel over a long list
 // Gold is worth most in the largest pack of the gem shop (30 gold a crystal against 100 or
 // more in the others), and the shop is all gold buys: the bot saves for it.
 constexpr std::int32_t kCrystalPackPrice = 3000;
@@ -225,16 +226,34 @@ int AutoplayMenu::upgradeChoice() {
     return -1;
 }
 
-AutoplayMenu::Errand AutoplayMenu::nextErrand() {
+bool AutoplayMenu::wanted(Errand errand) {
     const PlayerClass* hero = heroRecord();
-    if (!hero) return Errand::none;
+    if (!hero) return false;
+    switch (errand) {
+    case Errand::sword:
+        return betterSword(*hero) >= 0;
+    case Errand::equipArtifact:
+        return hero->cellArtifactes > 0 && bestCarried(*hero) >= 0;
+    case Errand::freeCell:
+        return swapPays(*hero);
+    case Errand::sellArtifact:
+        return surplusCarried(*hero) >= 0;
+    case Errand::buyCrystals:
+        return hero->gold >= kCrystalPackPrice;
+    case Errand::upgrade:
+        return hero->experiencePoint > 0 && upgradeChoice() >= 0;
+    case Errand::none:
+    case Errand::count:
+        break;
+    }
+    return false;
+}
+
+AutoplayMenu::Errand AutoplayMenu::nextErrand() const {
     // The cheap ones first; the crystals the shop gives are spent in the same visit.
-    if (betterSword(*hero) >= 0) return Errand::sword;
-    if (hero->cellArtifactes > 0 && bestCarried(*hero) >= 0) return Errand::equipArtifact;
-    if (swapPays(*hero)) return Errand::freeCell;
-    if (surplusCarried(*hero) >= 0) return Errand::sellArtifact;
-    if (hero->gold >= kCrystalPackPrice) return Errand::buyCrystals;
-    if (hero->experiencePoint > 0 && upgradeChoice() >= 0) return Errand::upgrade;
+    for (Errand errand : {Errand::sword, Errand::equipArtifact, Errand::freeCell,
+                          Errand::sellArtifact, Errand::buyCrystals, Errand::upgrade})
+        if (frame_ >= restUntil_[std::size_t(errand)] && wanted(errand)) return errand;
     return Errand::none;
 }
 
@@ -259,6 +278,7 @@ const char* AutoplayMenu::pageOf(Errand errand, int& entry) {
         entry = 4;
         return "buy crystals";
     case Errand::none:
+    case Errand::count:
         break;
     }
     entry = 0;
@@ -299,6 +319,7 @@ engine::GameObject* AutoplayMenu::controlFor(Errand errand) const {
     case Errand::buyCrystals:
         return world_.find(page + "4/Buy100");
     case Errand::none:
+    case Errand::count:
         break;
     }
     return nullptr;
@@ -318,11 +339,14 @@ bool AutoplayMenu::press(engine::GameObject* object) {
         if (!listRect || !rect) return false;
         const engine::Vec2 centre = listRect->screenRect(ui->screenSize()).center();
         const float below = rect->screenRect(ui->screenSize()).center().y < centre.y ? -1 : 1;
-        ui->scroll(world_, centre, below);
+        const float before = list->position();
+        ui->scroll(world_, centre, below * kWheelNotches);
+        // A list that moves is on its way; one that stands still hides nothing more.
+        if (list->position() == before) ++fruitlessPresses_;
     } else {
         tapButton(world_, *button);
+        ++fruitlessPresses_;
     }
-    ++fruitlessPresses_;
     nextPressFrame_ = frame_ + kPressGapFrames;
     return true;
 }
@@ -334,10 +358,10 @@ bool AutoplayMenu::step(std::int64_t frame, std::string& goal) {
         fruitlessPresses_ = 0;
     }
     if (fruitlessPresses_ >= kFruitlessPresses) {
-        restUntil_ = frame + kRestFrames;
+        restUntil_[std::size_t(current_)] = frame + kRestFrames;
         fruitlessPresses_ = 0;
     }
-    const Errand errand = frame >= restUntil_ ? nextErrand() : Errand::none;
+    const Errand errand = current_ = nextErrand();
     int entry = 0;
     goal = pageOf(errand, entry);
     if (errand == Errand::none) {
@@ -352,8 +376,8 @@ bool AutoplayMenu::step(std::int64_t frame, std::string& goal) {
     if (!world_.find(page))
         return press(world_.find(kEntries + std::to_string(entry))) || press(world_.find(kClose));
     if (press(controlFor(errand))) return true;
-    // The page does not offer what the record promised: give the menu a rest.
-    restUntil_ = frame + kRestFrames;
+    // The page does not offer what the record promised: leave this errand be for a while.
+    restUntil_[std::size_t(errand)] = frame + kRestFrames;
     goal = pageOf(Errand::none, entry);
     return press(world_.find(kClose));
 }

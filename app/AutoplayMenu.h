@@ -11,6 +11,8 @@
 // values; then everything towards its cap, the fighting rows first. Within a tier the row with
 // the most steps still to go takes the next crystal, so the rows grow side by side.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -42,14 +44,25 @@ public:
     static int upgradeChoice();
 
 private:
-    enum class Errand { none, upgrade, sword, freeCell, equipArtifact, sellArtifact, buyCrystals };
+    enum class Errand {
+        none,
+        upgrade,
+        sword,
+        freeCell,
+        equipArtifact,
+        sellArtifact,
+        buyCrystals,
+        count
+    };
     struct Snapshot {
         std::int32_t crystals = 0, gold = 0, sword = 0;
         std::size_t worn = 0, carried = 0;
         bool operator==(const Snapshot&) const = default;
     };
 
-    static Errand nextErrand();
+    // The hero record asks for this errand now.
+    static bool wanted(Errand errand);
+    Errand nextErrand() const;
     static const char* pageOf(Errand errand, int& entry);
     static Snapshot snapshot();
     // The control this errand presses on its page, or null when the page does not show it.
@@ -61,10 +74,11 @@ private:
     std::int64_t frame_ = 0;
     std::int64_t nextPressFrame_ = 0;
     // Presses that changed nothing in the hero record: past a few the menu does not answer the
-    // plan (a row that will not rise), and the bot leaves the menu alone for a while.
+    // plan (a row that will not rise), and the bot leaves that errand alone for a while.
     Snapshot last_;
     int fruitlessPresses_ = 0;
-    std::int64_t restUntil_ = 0;
+    Errand current_ = Errand::none;
+    std::array<std::int64_t, std::size_t(Errand::count)> restUntil_{};
 };
 
 } // namespace app

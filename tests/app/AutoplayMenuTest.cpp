@@ -122,4 +122,46 @@ TEST_F(AutoplayMenuTest, TakesTheBestSwordHisLevelAllowsAndWearsTheBestArtifact)
     EXPECT_EQ(value(hero, "helth") - hero["helth"]["bonus"].get<int>(), 50);
 }
 
+TEST_F(AutoplayMenuTest, SwapsAWornArtifactForABetterOneAndSellsWhatNoCellWillHold) {
+    storeHero([](nlohmann::json& hero) {
+        // Level 6: three cells open and filled (health +50 twice, attack +2), two still locked.
+        hero["playerLevel"] = 6;
+        hero["currentArtifactes"] = {1, 1, 0};
+        hero["cellArtifactes"] = 0;
+        // Attack +2 (60 gold), prospecting +3 (100), luck +2 (120), accuracy +5 (90).
+        hero["inventoryArtifacte"] = {0, 4, 5, 3};
+        hero["gold"] = 0;
+    });
+    const nlohmann::json hero = playAWhile(0.3);
+    ASSERT_TRUE(hero.is_object());
+    // Accuracy +5 takes the cell of the weaker attack +2; the two attack artifacts are kept for
+    // the cells that open later, prospecting and luck are sold.
+    EXPECT_EQ(hero["currentArtifactes"], nlohmann::json({1, 1, 3}));
+    EXPECT_EQ(hero["inventoryArtifacte"], nlohmann::json({0, 0}));
+    EXPECT_EQ(hero["cellArtifactes"], 0);
+    EXPECT_EQ(hero["gold"], 220);
+}
+
+TEST_F(AutoplayMenuTest, ScrollsTheListsToRowsBelowTheirFoldAndSellsAllAtTheTopLevel) {
+    storeHero([](nlohmann::json& hero) {
+        hero["playerLevel"] = 15;
+        hero["inventorySword"] = {0, 1, 2, 3, 4, 5, 6, 7};
+        hero["currentSwordIndex"] = 0;
+        // Fourteen armour +2 (70 gold each) and, in the last row, health +120.
+        std::vector<int> carried(14, 2);
+        carried.push_back(13);
+        hero["inventoryArtifacte"] = carried;
+        hero["currentArtifactes"] = nlohmann::json::array();
+        hero["cellArtifactes"] = 1;
+        hero["gold"] = 0;
+    });
+    const nlohmann::json hero = playAWhile(0.2);
+    ASSERT_TRUE(hero.is_object());
+    EXPECT_EQ(hero["currentSwordIndex"], 7);
+    EXPECT_EQ(hero["currentArtifactes"], nlohmann::json({13}));
+    // Every cell is open at level 15: nothing is kept back for a later one.
+    EXPECT_EQ(hero["inventoryArtifacte"], nlohmann::json::array());
+    EXPECT_EQ(hero["gold"], 14 * 70);
+}
+
 } // namespace
