@@ -62,6 +62,8 @@ void SkillButton::onEnable() {
     GameController::ContinueUpdateSkillButton.subscribe(this, &SkillButton::ContinueUpdateButton);
     HeroInformation::nullButton.subscribe(this, &SkillButton::NullButton);
     RemoveArtifacte::removeArtifacte.subscribe(this, &SkillButton::CheckArtifacte);
+    // Hidden mid cool-down (the menu hides the bar): the fill goes on from where it stood.
+    if (isCoolDown) ContinueUpdateButton();
 }
 
 void SkillButton::onDisable() {
@@ -69,6 +71,12 @@ void SkillButton::onDisable() {
     GameController::ContinueUpdateSkillButton.unsubscribe(this, &SkillButton::ContinueUpdateButton);
     HeroInformation::nullButton.unsubscribe(this, &SkillButton::NullButton);
     RemoveArtifacte::removeArtifacte.unsubscribe(this, &SkillButton::CheckArtifacte);
+    // Hiding the button ends its sequences; the skill's would have ended the skill state, and the
+    // hero would stay unsteerable, unhurtable and every button dead from then on.
+    if (skillRunning_) {
+        skillRunning_ = false;
+        HeroInformation::isSkill = false;
+    }
 }
 
 void SkillButton::PressButton() {
