@@ -256,7 +256,7 @@ AutoplayMenu::Errand AutoplayMenu::nextErrand() const {
     return Errand::none;
 }
 
-const char* AutoplayMenu::pageOf(Errand errand, int& entry) {
+const char* AutoplayMenu::errandName(Errand errand, int& entry) {
     switch (errand) {
     case Errand::upgrade:
         entry = 1;
@@ -362,7 +362,7 @@ bool AutoplayMenu::step(std::int64_t frame, std::string& goal) {
     }
     const Errand errand = current_ = nextErrand();
     int entry = 0;
-    goal = pageOf(errand, entry);
+    goal = errandName(errand, entry);
     if (errand == Errand::none) {
         if (!open()) return false;
         const int before = fruitlessPresses_;
@@ -377,7 +377,7 @@ bool AutoplayMenu::step(std::int64_t frame, std::string& goal) {
     if (press(controlFor(errand))) return true;
     // The page does not offer what the record promised: leave this errand be for a while.
     restUntil_[std::size_t(errand)] = frame + kRestFrames;
-    goal = pageOf(Errand::none, entry);
+    goal = errandName(Errand::none, entry);
     return press(world_.find(kClose));
 }
 
