@@ -69,6 +69,8 @@ private:
     engine::GameObject* controlFor(Errand errand) const;
     // Presses `object`'s button, scrolling its list first when the row is out of sight.
     bool press(engine::GameObject* object);
+    // Leaves an errand the menu does not answer alone for a while.
+    void rest(Errand errand);
 
     engine::World& world_;
     std::int64_t frame_ = 0;
