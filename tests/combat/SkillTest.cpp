@@ -255,6 +255,30 @@ TEST_F(SkillScene, APausedCoolDownResumesFromWhereItStands) {
     EXPECT_FALSE(buttons[0]->isCoolDown);
 }
 
+TEST_F(SkillScene, HidingTheButtonsMidSkillEndsTheSkillAndTheCoolDownGoesOnWhenShown) {
+    // The menu, a conversation and the end panel hide the HUD with its buttons while a skill may
+    // still be playing.
+    unlock();
+    buttons[1]->PressButton();
+    run(0.5f);
+    ASSERT_TRUE(HeroInformation::isSkill);
+    engine::GameObject& bar = *buttons[1]->gameObject().parent();
+    bar.setActive(false);
+    EXPECT_FALSE(HeroInformation::isSkill);
+    run(2.0f);
+    bar.setActive(true);
+    // The hero can be hurt and steered again, and another button acts at once.
+    EXPECT_FALSE(HeroInformation::isSkill);
+    buttons[2]->PressButton();
+    EXPECT_TRUE(buttons[2]->isCoolDown);
+    // The interrupted cool-down fills on from where it stood, in its cool-down and a second.
+    EXPECT_TRUE(buttons[1]->isCoolDown);
+    run(9.2f);
+    EXPECT_FALSE(buttons[1]->isCoolDown);
+    EXPECT_EQ(color(*buttons[1]), kWhite);
+    EXPECT_EQ(fill(*buttons[1]), 1.0f);
+}
+
 TEST(SkillHeal, GainInSinglePrecision) {
     struct Case {
         int electricity, helth, gain;
