@@ -6,9 +6,10 @@
 // the buttons on screen (dialogue replies, the welcome bonus, the end panel, offers). Its walks
 // are planned on the navigation mesh.
 //
-// What it aims for, first match wins: a panel on screen that waits for a press; an enemy awake
-// in the room; the NPC while a quest waits to be taken or reported; a lit teleporter; a crystal
-// or a closed chest close by once the room is clear; the next room in the row.
+// What it aims for, first match wins: a panel on screen that waits for a press; off the edge of
+// a fire pit; in the demon wing, the demon and then the last teleporter; an enemy awake in the
+// room; the NPC while a quest waits to be taken or reported; a lit teleporter; a crystal or a
+// closed chest close by once the room is clear; the next room in the row.
 
 #include "platform/core/Math.h"
 
@@ -59,6 +60,11 @@ private:
     bool pressPath(const char* path);
     bool visitNpc();
     bool takeTeleporter();
+    // Fire burns harder the further the hero has come: he steps off a pit's edge first.
+    bool keepOutOfFire();
+    // The demon wing: the demon first, then out by the last teleporter.
+    bool demonWing();
+    bool takeLastTeleporter();
     bool gatherLoot();
     bool nextRoom();
     // Loot the hero reached that did not react (a chest that will not open): he stops trying.
