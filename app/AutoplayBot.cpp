@@ -42,7 +42,6 @@ constexpr std::int64_t kStuckFrames = 90;
 constexpr std::int64_t kDodgeFrames = 40;
 constexpr std::int64_t kGiveUpFrames = 240;
 constexpr std::int64_t kSearchLegFrames = 180;
-constexpr std::int64_t kUpgradePauseFrames = 3600;
 constexpr float kReach = 1.6f;      // close enough to swing at an enemy
 constexpr float kSeeEnemy = 30.0f;  // enemies further away are in another room
 constexpr float kSeeLoot = 14.0f;   // crystals and chests worth a detour
@@ -69,7 +68,8 @@ bool npcWaits() {
 } // namespace
 
 AutoplayBot::AutoplayBot(engine::World& world, engine::Input& input, std::uint64_t seed)
-    : world_(world), input_(input), rng_(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
+    : world_(world), input_(input), rng_(seed * 6364136223846793005ULL + 1442695040888963407ULL),
+      menu_(world) {}
 
 engine::GameObject* AutoplayBot::hero() const {
     return world_.find("player");
@@ -103,9 +103,10 @@ void AutoplayBot::decide() {
     }
     if (keepOutOfFire()) return;
     // The menu stops the game: finish there first (a room entered while it opened waits).
-    if (menuOpen() && upgrade()) return;
+    if (menu_.open() && useMenu()) return;
     if (demonWing()) return;
-    if (fight() || upgrade() || visitNpc() || takeTeleporter() || gatherLoot() || nextRoom())
+    if (fight() || useMenu() || follow(arena_.place(world_, frame_)) || visitNpc() ||
+        takeTeleporter() || gatherLoot() || nextRoom())
         return;
     goal_ = "idle";
     release();
@@ -114,26 +115,12 @@ void AutoplayBot::decide() {
 // --- panels -------------------------------------------------------------------------------------
 
 void AutoplayBot::press(engine::Button& button) {
-    auto* ui = world_.system<engine::UiSystem>();
-    auto* rect = button.gameObject().getComponent<engine::RectTransform>();
-    if (!ui || !rect) return;
-    const engine::Vec2 at = rect->screenRect(ui->screenSize()).center();
-    // Down and up on the same spot: a tap, delivered the way the window delivers a click.
-    ui->pointerDown(world_, 0, at);
-    ui->pointerUp(world_, 0, at);
+    tapButton(world_, button);
     nextPressFrame_ = frame_ + kPressGapFrames;
 }
 
 bool AutoplayBot::onTop(engine::Button& button) const {
-    auto* ui = world_.system<engine::UiSystem>();
-    auto* rect = button.gameObject().getComponent<engine::RectTransform>();
-    if (!ui || !rect) return false;
-    // A player can only press what is not covered by another panel.
-    std::vector<engine::GameObject*> hits =
-        ui->hitTest(world_, rect->screenRect(ui->screenSize()).center());
-    for (engine::GameObject* o = hits.empty() ? nullptr : hits.front(); o; o = o->parent())
-        if (o == &button.gameObject()) return true;
-    return false;
+    return buttonOnTop(world_, button);
 }
 
 bool AutoplayBot::pressNamed(std::initializer_list<const char*> names) {
@@ -165,9 +152,10 @@ bool AutoplayBot::pressReply() {
 
 bool AutoplayBot::pressPanels() {
     if (pressReply()) return true;
-    // The welcome bonus, an offer, the arena's next wave, and after a death: the chance of a
-    // resurrection, the sure one, then starting again.
-    if (pressNamed({"Take", "Accept", "Continue", "Try", "Sure", "Once"})) return true;
+    if (follow(arena_.answerPanel(world_, frame_))) return true;
+    // The welcome bonus, an offer, and after a death: the chance of a resurrection, the sure
+    // one, then starting again.
+    if (pressNamed({"Take", "Accept", "Try", "Sure", "Once"})) return true;
     if (!HeroInformation::alive && pressNamed({"Repeat"})) {
         if (nextPressFrame_ == frame_ + kPressGapFrames) restarted_ = true;
         return true;
@@ -203,54 +191,11 @@ bool AutoplayBot::fight() {
     return true;
 }
 
-bool AutoplayBot::pressPath(const char* path) {
-    engine::GameObject* object = world_.find(path);
-    // A row of the upgrade page holds its control among its children.
-    engine::Button* button = object ? object->getComponentInChildren<engine::Button>() : nullptr;
-    if (!button || !button->isActiveAndEnabled() || !button->interactable || !onTop(*button))
-        return false;
-    if (frame_ >= nextPressFrame_) press(*button);
+bool AutoplayBot::useMenu() {
+    if (!menu_.step(frame_, goal_)) return false;
+    // The hands are on the menu: the hero stands still meanwhile.
+    release();
     return true;
-}
-
-bool AutoplayBot::menuOpen() const {
-    // Open as far as a player can tell: its window with the close control shows.
-    return world_.find("MenuUi/Window/Close") != nullptr;
-}
-
-bool AutoplayBot::upgrade() {
-    const PlayerClass* record = HeroInformation::player.get();
-    const int crystals = record ? record->experiencePoint : 0;
-    if (crystals != upgradeCrystals_) {
-        upgradeCrystals_ = crystals;
-        upgradePresses_ = 0;
-    }
-    // Crystals that stop buying (every upgrade at its cap) are left for later.
-    if (crystals > 0 && upgradePresses_ >= 3) {
-        noUpgradeUntil_ = frame_ + kUpgradePauseFrames;
-        upgradePresses_ = 0;
-    }
-    const bool worth = crystals > 0 && frame_ >= noUpgradeUntil_;
-    if (!menuOpen()) {
-        if (!worth) return false;
-        goal_ = "upgrade";
-        return pressPath("Pause/MenuButton");
-    }
-    goal_ = "close the menu";
-    if (!worth) return pressPath("MenuUi/Window/Close");
-    goal_ = "upgrade";
-    engine::GameObject* page = world_.find("MenuUi/Window/InfoPanel/Page1");
-    if (!page) return pressPath("MenuUi/Window/Menu/Entry1") || pressPath("MenuUi/Window/Close");
-    // Attack, health and armour in turn: the hero lives longer and kills faster.
-    static constexpr const char* kRows[] = {"MenuUi/Window/InfoPanel/Page1/List/Row4",
-                                            "MenuUi/Window/InfoPanel/Page1/List/Row5",
-                                            "MenuUi/Window/InfoPanel/Page1/List/Row6"};
-    const bool ready = frame_ >= nextPressFrame_;
-    if (pressPath(kRows[upgradeRow_ % 3])) {
-        if (ready) ++upgradeRow_, ++upgradePresses_;
-        return true;
-    }
-    return pressPath("MenuUi/Window/Close");
 }
 
 bool AutoplayBot::visitNpc() {
@@ -414,6 +359,22 @@ bool AutoplayBot::nextRoom() {
     goal_ = (search ? "search room " : "room ") + std::to_string(want);
     walkTo(target, 1.0f);
     return true;
+}
+
+bool AutoplayBot::follow(const ArenaStep& step) {
+    switch (step.kind) {
+    case ArenaStep::Kind::none:
+        return false;
+    case ArenaStep::Kind::press:
+        if (!pressNamed({step.button.c_str()})) return false;
+        goal_ = step.goal;
+        return true;
+    case ArenaStep::Kind::walk:
+        goal_ = step.goal;
+        walkTo(step.target, step.within);
+        return true;
+    }
+    return false;
 }
 
 // --- steering -----------------------------------------------------------------------------------

@@ -8,9 +8,12 @@
 //
 // What it aims for, first match wins: a panel on screen that waits for a press; off the edge of
 // a fire pit; in the demon wing, the demon and then the last teleporter; an enemy awake in the
-// room; the NPC while a quest waits to be taken or reported; a lit teleporter; a crystal or a
-// closed chest close by once the room is clear; the next room in the row.
+// room; the arena for a hero with keys (AutoplayArena); the NPC while a quest waits to be taken
+// or reported; a lit teleporter; a crystal or a closed chest close by once the room is clear; the
+// next room in the row.
 
+#include "app/AutoplayArena.h"
+#include "app/AutoplayMenu.h"
 #include "platform/core/Math.h"
 
 #include <cstdint>
@@ -54,10 +57,8 @@ private:
     void press(engine::Button& button);
     bool onTop(engine::Button& button) const;
     bool fight();
-    // Spends crystals on the menu's upgrade page while no enemy is near.
-    bool upgrade();
-    bool menuOpen() const;
-    bool pressPath(const char* path);
+    // Crystals, swords, artifacts and the gem shop, while no enemy is near.
+    bool useMenu();
     bool visitNpc();
     bool takeTeleporter();
     // Fire burns harder the further the hero has come: he steps off a pit's edge first.
@@ -67,6 +68,8 @@ private:
     bool takeLastTeleporter();
     bool gatherLoot();
     bool nextRoom();
+    // Carries out what the arena plan asks for this frame; false when it asks nothing.
+    bool follow(const ArenaStep& step);
     // Loot the hero reached that did not react (a chest that will not open): he stops trying.
     void noteStanding(const void* thing);
     bool givenUp(const void* thing) const;
@@ -101,13 +104,11 @@ private:
     std::int64_t lastProgressFrame_ = 0;
     std::int64_t dodgeUntil_ = 0;
     engine::Vec3 dodge_;
-    int upgradeCrystals_ = -1;
-    int upgradePresses_ = 0;
-    int upgradeRow_ = 0;
-    std::int64_t noUpgradeUntil_ = 0;
+    AutoplayMenu menu_;
     const void* standingAt_ = nullptr;
     std::int64_t standingSince_ = 0;
     std::vector<const void*> givenUp_;
+    AutoplayArena arena_;
 };
 
 } // namespace app

@@ -64,11 +64,16 @@ void AutoplayWatch::watchRoom() {
     roomLevel_ = level.currentLevel;
     swept_ = inRoom && level.isSweep;
 
-    if (GamePlayManager::waveOfArena > wave_ && wave_ >= 0) {
+    // A wave counts when its last enemy falls and the panel comes up, whether the hero then takes
+    // the next wave or the way out.
+    const bool waveDone = level.levelType == Level::LevelType::arena &&
+                          GamePlayManager::enemysOfWave > 0 &&
+                          GamePlayManager::leftEnemiesArena >= GamePlayManager::enemysOfWave;
+    if (waveDone && !waveDone_) {
         ++tally_.wavesCleared;
-        event("arena wave cleared: " + std::to_string(wave_ + 1));
+        event("arena wave cleared: " + std::to_string(GamePlayManager::waveOfArena + 1));
     }
-    wave_ = GamePlayManager::waveOfArena;
+    waveDone_ = waveDone;
     watchTeleport();
 }
 

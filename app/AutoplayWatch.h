@@ -75,7 +75,7 @@ private:
     bool teleporting_ = false;
     bool teleportShown_ = true;
     std::pair<int, int> teleportFrom_; // dungeon level and cycle when the hero stepped in
-    int wave_ = -1;
+    bool waveDone_ = false;
     int playerLevel_ = 0;
     int questCount_ = 0;
     std::string save_;

@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/storage/StoredSettings.h"
 
+#include <algorithm>
 #include <array>
 
 using int32::add;
@@ -116,10 +117,12 @@ void EnemyClass::IniStat(int a, int h, int ar, int m, int c, int ac) {
     accuracy = std::make_shared<Characteristic>(ac);
 }
 
-// Score grows with the wave, gold does not. The first waves are deliberately weak whatever the
-// kind; from the fifth wave on (the first is 0) the gains are added to the kind's own row.
+// Score grows with the wave, gold does not. The waves count from 0, so the first wave pays as
+// the second: multiplied by the wave alone it would pay nothing at all. The first waves are
+// deliberately weak whatever the kind; from the fifth wave on the gains are added to the kind's
+// own row.
 void EnemyClass::ScaleArena(std::int32_t wave) {
-    score = mul(mul(wave, score), 250);
+    score = mul(mul(std::max(wave, 1), score), 250);
     if (wave >= 4) {
         const std::int32_t w5 = mul(5, wave);
         raise(*attack, w5);

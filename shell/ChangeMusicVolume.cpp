@@ -53,8 +53,10 @@ void ChangeMusicVolume::applyStoredSettings() {
     if (sliderMusic) sliderMusic->setValue(settings.music);
     if (sliderSound) sliderSound->setValue(settings.sound);
     if (toggleMute) toggleMute->setIsOn(settings.mute);
-    if (mainInput) mainInput->speedRotation = settings.joystick;
+    // The stored value comes through the slider's range: a hero stored with a turning speed of 0
+    // (the camera slider shares the value) could otherwise never turn again.
     if (sliderPad) sliderPad->setValue(settings.joystick);
+    if (mainInput) mainInput->speedRotation = sliderPad ? sliderPad->value() : settings.joystick;
 }
 
 void ChangeMusicVolume::update() {

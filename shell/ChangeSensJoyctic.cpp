@@ -11,9 +11,9 @@
 void ChangeSensJoyctic::start() {
     if (!slider) return;
     if (HeroInformation::player) {
-        const float stored = HeroInformation::player->settings.joystick;
-        slider->setValue(stored);
-        setSensitivity(stored);
+        // Through the slider's range, as the panel applies it: a stored 0 would leave the pad dead.
+        slider->setValue(HeroInformation::player->settings.joystick);
+        setSensitivity(slider->value());
     }
     if (engine::GameObject* label = slider->gameObject().child(3))
         text = label->getComponent<engine::Text>();

@@ -3,6 +3,7 @@
 #include "combat/SkillButton.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "shell/Menu.h"
 
 InfoPanel::InfoPanel() {
     onMessage("SetMenuState", &InfoPanel::SetMenuState);
@@ -30,8 +31,19 @@ void InfoPanel::SetMenuState(std::int32_t ii) {
         }
         page->setActive(p == ii);
     }
+    // The menu's entries stand for the pages in order: the one shown is marked, however it was
+    // turned to.
+    if (engine::GameObject* window = gameObject().parent())
+        if (Menu* menu = window->getComponentInChildren<Menu>(true)) menu->ShowChosen(ii);
 }
 
 void InfoPanel::SetState() {
     SetMenuState(kShopPage);
+}
+
+int InfoPanel::shownPage() const {
+    for (int p = 0; p < kPages; ++p)
+        if (const engine::GameObject* page = gameObject().child(static_cast<std::size_t>(p)))
+            if (page->activeSelf()) return p;
+    return -1;
 }

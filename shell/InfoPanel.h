@@ -21,6 +21,8 @@ public:
     void SetMenuState(std::int32_t ii);
     // The shop page, for EventSkillButton.
     void SetState();
+    // The page shown, or -1 when none is.
+    int shownPage() const;
 
 private:
     bool warned_ = false;

@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/FocusScope.h"
 #include "shell/AudioManager.h"
+#include "shell/InfoPanel.h"
 #include "shell/PauseFlag.h"
 
 namespace {
@@ -39,10 +40,19 @@ void Menu::start() {
     for (const auto& button : menuButtons)
         if (engine::GameObject* b = button.get()) b->setActive(true);
     StateButtons(0);
+    // The game may have opened the menu on another page (a reward opens the shop): its entry is
+    // the one marked.
+    if (engine::GameObject* window = gameObject().parent())
+        if (InfoPanel* panel = window->getComponentInChildren<InfoPanel>(true))
+            if (panel->shownPage() >= 0) ShowChosen(panel->shownPage());
 }
 
 void Menu::StateButtons(std::int32_t idButton) {
     if (AudioManager* sounds = audioManager.get()) sounds->MenuAudio(kChoiceSound);
+    ShowChosen(idButton);
+}
+
+void Menu::ShowChosen(std::int32_t idButton) {
     for (std::size_t i = 0; i < stateMenu.size(); ++i)
         if (engine::GameObject* state = stateMenu[i].get())
             state->setActive(static_cast<std::int64_t>(i) == idButton);

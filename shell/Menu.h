@@ -28,4 +28,7 @@ public:
 
     // Shows the state at `idButton` and hides every other, with the menu's choice sound.
     void StateButtons(std::int32_t idButton);
+    // The same choice without the sound: the panel turned to a page by the game (a reward, a
+    // locked skill, an upgrade without crystals) marks that page's entry.
+    void ShowChosen(std::int32_t idButton);
 };

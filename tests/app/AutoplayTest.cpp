@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,8 +89,8 @@ protected:
 
     // A hero strong enough for the test dungeon's rooms: the one the game scene stores on its first
     // frame, with attack, health and armour raised through the save tool, as a player's upgrades
-    // would.
-    void storeSeasonedHero(const std::string& data) {
+    // would, and holding `keys`.
+    void storeSeasonedHero(const std::string& data, int keys = 0) {
         ASSERT_EQ(testsupport::runProgram(DUNGEON_PROGRAM,
                                           {"--headless", "--scene", "GameScene", "--frames", "5",
                                            "--data-dir", data, "--log-level", "error"},
@@ -101,9 +102,11 @@ protected:
         ASSERT_EQ(shown.code, 0) << shown.output;
         nlohmann::json hero = nlohmann::json::parse(shown.output);
         hero.erase("characterList"); // the named characteristics stand for it
-        hero["attack"]["value"] = 40;
-        hero["helth"]["value"] = 1000;
-        hero["armor"]["value"] = 30;
+        // The value and the upgrades it is rebuilt from when artifacts change.
+        for (const auto& [name, value] :
+             {std::pair{"attack", 40}, std::pair{"helth", 1000}, std::pair{"armor", 30}})
+            hero[name]["value"] = hero[name]["bonus"] = value;
+        hero["keys"] = keys;
         const std::string file = dir.write("seasoned.json", hero.dump()).string();
         testsupport::Outcome stored = testsupport::runProgram(
             "/bin/sh", {"-c", std::string("\"$0\" store --data-dir \"$1\" < \"$2\""),
@@ -141,6 +144,22 @@ TEST_F(AutoplayProgramTest, FightsThroughTheTestDungeonAndReportsWhatHappened) {
     for (const char* key : {"gold", "crystals", "level", "questKeys", "deaths", "saves",
                             "wallSeconds", "peakRssKb", "rssKb"})
         EXPECT_TRUE(report.contains(key)) << key;
+}
+
+TEST_F(AutoplayProgramTest, AHeroWithKeysFightsAnArenaWaveAndStopsWhenItIsDestroyed) {
+    const std::string data = (dir.path() / "data").string();
+    storeSeasonedHero(data, 2);
+    testsupport::Outcome run =
+        play({"--seed", "5", "--until", "arena1", "--max-minutes", "4"}, data);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.count("(arena, difficulty"), 1) << run.output;
+    EXPECT_EQ(run.count("arena wave cleared: 1"), 1) << run.output;
+    nlohmann::json report = reportOf(run.output);
+    ASSERT_TRUE(report.is_object()) << run.output;
+    EXPECT_EQ(report["stop"], "arena1");
+    EXPECT_EQ(report["wavesCleared"], 1);
+    // The first wave is 25 to 29 skeletons, all of them down.
+    EXPECT_GE(report["kills"].value("skelet", 0), 25) << report.dump();
 }
 
 TEST_F(AutoplayProgramTest, AGoalNotReachedInTimeIsAFailedRun) {

@@ -189,11 +189,12 @@ TEST_F(EnemyStats, AWakeScalesTheBaseRowToTheRun) {
          {.type = bossL, .currentLevel = 5},
          {25, 500, 7, 10, 20, 65, 60, 36750}},
         // Arena: the first four waves replace health and armor whatever the kind.
+        // The first wave (0) pays the score of the second rather than nothing.
         {"skelet in arena wave 0",
          Kind::skelet,
          1,
          {.type = arena, .wave = 0},
-         {3, 25, 1, 0, 1, 50, 1, 0}},
+         {3, 25, 1, 0, 1, 50, 1, 22500}},
         {"demon in arena wave 1",
          Kind::demon,
          25,

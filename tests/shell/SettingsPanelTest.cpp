@@ -250,3 +250,19 @@ TEST_F(SettingsPanels, NothingIsAppliedWhileTheGameIsNotPaused) {
     EXPECT_FLOAT_EQ(pad.horizontalSensitivity, 3);
     EXPECT_FALSE(bloomEffect.enabled());
 }
+
+TEST_F(SettingsPanels, AStoredValueBelowTheSlidersRangeIsAppliedAsTheSliderHoldsIt) {
+    // A turning speed of 0 would leave the hero facing one way, a pad sensitivity of 0 the camera
+    // still: the sliders start above 0, and a value stored below that comes up to their lowest.
+    sliderPad.minValue = 1;
+    sliderSens.minValue = 0.1f;
+    stored().joystick = 0;
+    create();
+    EXPECT_FLOAT_EQ(input.speedRotation, 1);
+    EXPECT_FLOAT_EQ(sliderPad.value(), 1);
+    controls.setActive(true);
+    frame();
+    EXPECT_FLOAT_EQ(sliderSens.value(), 0.1f);
+    EXPECT_FLOAT_EQ(pad.horizontalSensitivity, 0.1f);
+    EXPECT_FLOAT_EQ(pad.verticalSensitivity, 0.1f);
+}

@@ -1,0 +1,92 @@
+// The autoplay bot's arena plan in the real game scene: when a hero goes to the arena, and how he
+// answers the panel at the end of a wave.
+
+#include "app/AutoplayArena.h"
+
+#include "combat/PlayerHelth.h"
+#include "dungeon/GamePlayManager.h"
+#include "hero/HeroInformation.h"
+#include "hero/PlayerClass.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "tests/dungeon/GameSceneFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = app::ArenaStep::Kind;
+
+class AutoplayArenaPlan : public gamescene::GameSceneTest {
+protected:
+    AutoplayArenaPlan() : GameSceneTest("arena-plan") {}
+    void SetUp() override {
+        startGame();
+        if (HasFatalFailure()) return;
+        health = hero->getComponent<PlayerHelth>();
+        dungeon = world->findComponent<GamePlayManager>();
+        ASSERT_NE(health, nullptr);
+        ASSERT_NE(dungeon, nullptr);
+    }
+    void setHealthShare(float share) {
+        health->currentHelth = std::int32_t(share * float(HeroInformation::player->helth->value));
+    }
+    PlayerHelth* health = nullptr;
+    GamePlayManager* dungeon = nullptr;
+    app::AutoplayArena plan;
+};
+
+TEST_F(AutoplayArenaPlan, OnlyAHeroWithKeysAndHealthLeavesTheHallOrACleanRoomForTheArena) {
+    const engine::Vec3 ring = world->find("Rooms/Arena")->transform().position();
+    EXPECT_EQ(plan.place(*world, 1).kind, Kind::none) << "no keys";
+
+    HeroInformation::player->keys = 1;
+    app::ArenaStep step = plan.place(*world, 1);
+    ASSERT_EQ(step.kind, Kind::walk);
+    EXPECT_EQ(step.target, ring);
+
+    setHealthShare(0.3f);
+    EXPECT_EQ(plan.place(*world, 1).kind, Kind::none) << "too hurt to start";
+    setHealthShare(1.0f);
+
+    // A room still shut on its enemies is finished first; once cleared, off to the arena.
+    GamePlayManager::isLevel = true;
+    GamePlayManager::level.levelType = Level::LevelType::commonLevel;
+    EXPECT_EQ(plan.place(*world, 1).kind, Kind::none);
+    GamePlayManager::level.isSweep = true;
+    EXPECT_EQ(plan.place(*world, 1).kind, Kind::walk);
+
+    // In the arena he holds the ring whatever keys he has left.
+    HeroInformation::player->keys = 0;
+    GamePlayManager::level.levelType = Level::LevelType::arena;
+    GamePlayManager::level.isSweep = false;
+    EXPECT_EQ(plan.place(*world, 1).kind, Kind::walk);
+}
+
+TEST_F(AutoplayArenaPlan, AtTheEndOfAWaveAHurtHeroLeavesAndStaysAwayForAWhile) {
+    HeroInformation::player->keys = 1;
+    EXPECT_EQ(plan.answerPanel(*world, 1).kind, Kind::none) << "no panel shown";
+    dungeon->EndOfArenaWave();
+
+    struct Case {
+        float health;
+        const char* button;
+    };
+    for (const Case& c : {Case{1.0f, "Continue"}, Case{0.5f, "Continue"}, Case{0.45f, "Exit"},
+                          Case{0.05f, "Exit"}}) {
+        SCOPED_TRACE(c.health);
+        setHealthShare(c.health);
+        const app::ArenaStep step = plan.answerPanel(*world, 100);
+        ASSERT_EQ(step.kind, Kind::press);
+        engine::GameObject* button = world->find(step.button);
+        ASSERT_NE(button, nullptr) << step.button;
+        EXPECT_EQ(button->name(), c.button);
+    }
+
+    // Having left, he does not walk straight back in.
+    setHealthShare(1.0f);
+    EXPECT_EQ(plan.place(*world, 101).kind, Kind::none);
+    EXPECT_EQ(plan.place(*world, 100 + app::AutoplayArena::kAwayFrames).kind, Kind::walk);
+}
+
+} // namespace
