@@ -264,17 +264,28 @@ bool AutoplayBot::demonWing() {
     // Cleared by the demon's death, while the others he fights come back as they fall: once it
     // is over, out at once, before the rest wear the hero down.
     if (room.isSweep) return takeLastTeleporter();
+    const engine::Vec3 at = hero()->transform().position();
     EnemyScript* demon = nullptr;
-    for (EnemyScript* enemy : world_.findComponents<EnemyScript>())
-        if (enemy->alive && enemy->enemyType == EnemyScript::EnemyType::demon) demon = enemy;
+    bool inTheWay = false;
+    for (EnemyScript* enemy : world_.findComponents<EnemyScript>()) {
+        if (!enemy->alive) continue;
+        if (enemy->enemyType == EnemyScript::EnemyType::demon)
+            demon = enemy;
+        else if (flatDistance(enemy->transform().position(), at) <= kReach)
+            inTheWay = true;
+    }
     if (!demon) return false;
-    goal_ = "fight the demon";
     const engine::Vec3 target = demon->transform().position();
-    if (flatDistance(target, hero()->transform().position()) > kReach) {
+    if (flatDistance(target, at) > kReach) {
+        // The demon strikes from further off than the sword reaches, and the others crowd
+        // round the hero: he cuts his way through whoever stands in reach.
+        if (inTheWay) return false;
+        goal_ = "fight the demon";
         holdAttack(false);
         walkTo(target, kReach * 0.8f);
         return true;
     }
+    goal_ = "fight the demon";
     face(target);
     holdAttack(true);
     useSkills();
