@@ -60,14 +60,17 @@ void season(PlayerClass& hero) {
         hero.inventorySword.push_back(sword);
     hero.currentSwordIndex = 7;
     hero.indicatorSwordList = 8;
-    hero.attack->value = 99;
-    hero.armor->value = 99;
-    hero.helth->value = 999;
-    hero.accurcy->value = 80;
-    hero.electricity->value = 20;
-    hero.fire->value = hero.ice->value = hero.death->value = 10;
-    hero.lucky->value = 25;
-    hero.jesus->value = 55;
+    // Bought, so `bonus` as well as `value`: the game works the value out again from it.
+    const auto buy = [](const CharacteristicRef& c, std::int32_t v) { c->bonus = c->value = v; };
+    buy(hero.attack, 99);
+    buy(hero.armor, 99);
+    buy(hero.helth, 999);
+    buy(hero.accurcy, 80);
+    buy(hero.electricity, 20);
+    for (const CharacteristicRef* c : {&hero.fire, &hero.ice, &hero.death})
+        buy(*c, 10);
+    buy(hero.lucky, 25);
+    buy(hero.jesus, 55);
     // Four teleports taken in the first cycle, one per boss.
     hero.dungeonLevel = 4;
 }
