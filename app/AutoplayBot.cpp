@@ -153,9 +153,10 @@ bool AutoplayBot::pressReply() {
 bool AutoplayBot::pressPanels() {
     if (pressReply()) return true;
     if (follow(arena_.answerPanel(world_, frame_))) return true;
-    // The welcome bonus, an offer, and after a death: the chance of a resurrection, the sure
-    // one, then starting again.
-    if (pressNamed({"Take", "Accept", "Try", "Sure", "Once"})) return true;
+    // The welcome bonus, an offer, and after a death: the sure resurrection while it is offered
+    // (a failed chance would start the run again at the entrance and lose the offer with it),
+    // else the chance, else starting again.
+    if (pressNamed({"Take", "Accept", "Offer", "Try"})) return true;
     if (!HeroInformation::alive && pressNamed({"Repeat"})) {
         if (nextPressFrame_ == frame_ + kPressGapFrames) restarted_ = true;
         return true;

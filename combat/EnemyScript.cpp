@@ -111,10 +111,13 @@ void EnemyScript::RunWinAudio(int i) {
 
 bool EnemyScript::AttackSlotFree() const {
     const double now = world().time().time;
-    for (const EnemyScript* other : world().findComponents<EnemyScript>())
-        if (other != this && other->alive &&
-            (other->attack || now - other->attackBegan < kAttackGap))
-            return false;
+    // The gap counts this enemy's own last attack too: one skeleton left alone with the hero
+    // would otherwise swing back to back, a blow every 1.9 s.
+    for (const EnemyScript* other : world().findComponents<EnemyScript>()) {
+        if (!other->alive) continue;
+        if (other != this && other->attack) return false;
+        if (now - other->attackBegan < kAttackGap) return false;
+    }
     return true;
 }
 

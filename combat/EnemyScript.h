@@ -115,8 +115,9 @@ public:
     // Calls for victory tune `i` (1 a boss, 2 the demon).
     void RunWinAudio(int i);
     // Whether this enemy may begin an attack now: no other enemy of the world is in the middle of
-    // one, and none began one less than kAttackGap seconds ago. A crowd round the hero takes
-    // turns, so a new hero, whom every landed blow costs a fifth of his health, can fight it.
+    // one, and none, this one included, began one less than kAttackGap seconds ago. A crowd round
+    // the hero takes turns, so a new hero, whom every landed blow costs a fifth of his health, can
+    // fight it.
     bool AttackSlotFree() const;
     // Notes the game time at which this enemy began an attack.
     void BeginAttack();

@@ -62,8 +62,7 @@ void SkillButton::onEnable() {
     GameController::ContinueUpdateSkillButton.subscribe(this, &SkillButton::ContinueUpdateButton);
     HeroInformation::nullButton.subscribe(this, &SkillButton::NullButton);
     RemoveArtifacte::removeArtifacte.subscribe(this, &SkillButton::CheckArtifacte);
-    // A cool-down cut short while the button was hidden (the menu, a conversation, the end
-    // panel hide the HUD) fills on from where it stood, so the button does not stay dead.
+    // Hidden mid cool-down (the menu hides the bar): the fill goes on from where it stood.
     if (isCoolDown) ContinueUpdateButton();
 }
 
@@ -72,8 +71,8 @@ void SkillButton::onDisable() {
     GameController::ContinueUpdateSkillButton.unsubscribe(this, &SkillButton::ContinueUpdateButton);
     HeroInformation::nullButton.unsubscribe(this, &SkillButton::NullButton);
     RemoveArtifacte::removeArtifacte.unsubscribe(this, &SkillButton::CheckArtifacte);
-    // Hiding the button ends its sequences, the one that would end the skill among them; the
-    // skill state must end with it, or the hero stays frozen and unhurtable for good.
+    // Hiding the button ends its sequences; the skill's would have ended the skill state, and the
+    // hero would stay unsteerable, unhurtable and every button dead from then on.
     if (skillRunning_) {
         skillRunning_ = false;
         HeroInformation::isSkill = false;

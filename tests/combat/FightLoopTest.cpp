@@ -41,6 +41,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -204,6 +206,40 @@ TEST_F(FightLoopTest, SkeletonsCutMissesAHeroWhoSteppedOutOfReach) {
     scene->player->transform().setPosition({0, 0, -3});
     scene->run(1.4f);
     EXPECT_FALSE(scene->hurt());
+}
+
+TEST_F(FightLoopTest, EnemiesLeftAloneWithTheHeroStillWaitTheirTurnBetweenBlows) {
+    // One enemy or two, the blows on a hero who stands still come at least kAttackGap apart:
+    // the gap counts an enemy's own last attack as well as the others'.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, engine::Vec3>> enemies;
+    };
+    const Case cases[] = {
+        {"one skeleton", {{"Skeleton", {0, 0, 1.2f}}}},
+        {"one archer", {{"Archer", {0, 0, 4.0f}}}},
+        {"skeleton and archer", {{"Skeleton", {0, 0, 1.2f}}, {"Archer", {0, 0, -4.0f}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FightScene fight;
+        ASSERT_EQ(fight.error, "");
+        fight.hero->helth->value = 10000;
+        fight.health->currentHelth = 10000;
+        for (const auto& [enemy, at] : c.enemies)
+            fight.wake(enemy, at);
+        std::vector<float> blows;
+        int before = fight.health->currentHelth;
+        for (float t = kFrame; t < 12.0f; t += kFrame) {
+            fight.step();
+            if (fight.health->currentHelth < before) blows.push_back(t);
+            before = fight.health->currentHelth;
+        }
+        ASSERT_GE(blows.size(), 3u);
+        for (std::size_t i = 1; i < blows.size(); ++i)
+            EXPECT_GE(blows[i] - blows[i - 1], float(EnemyScript::kAttackGap) - 0.05f)
+                << "blow " << i;
+    }
 }
 
 TEST_F(FightLoopTest, HeldAttackSwingsAndTheSwingCutsDownTheSkeletonInFront) {
