@@ -262,9 +262,6 @@ bool AutoplayBot::demonWing() {
     if (!GamePlayManager::isLevel || room.levelType != Level::LevelType::demonLevel ||
         GamePlayManager::inTeleport)
         return false;
-    // Cleared by the demon's death, while the others he fights come back as they fall: once it
-    // is over, out at once, before the rest wear the hero down.
-    if (room.isSweep) return takeLastTeleporter();
     const engine::Vec3 at = hero()->transform().position();
     EnemyScript* demon = nullptr;
     bool inTheWay = false;
@@ -275,6 +272,10 @@ bool AutoplayBot::demonWing() {
         else if (flatDistance(enemy->transform().position(), at) <= kReach)
             inTheWay = true;
     }
+    // Cleared by the demon's death, while the others he fights come back as they fall: once it
+    // is over, out at once, before the rest wear the hero down; only those who stand in his way
+    // (one of their places is just before the teleporter) get the sword.
+    if (room.isSweep) return !inTheWay && takeLastTeleporter();
     if (!demon) return false;
     const engine::Vec3 target = demon->transform().position();
     if (flatDistance(target, at) > kReach) {
