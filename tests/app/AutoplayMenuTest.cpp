@@ -101,6 +101,19 @@ TEST_F(AutoplayMenuTest, SpendsEveryCrystalAndTheGoldForMoreHealthAndAttackFirst
     EXPECT_GE(value(hero, "electricity"), 4);
 }
 
+TEST_F(AutoplayMenuTest, KeepsTheGoldWhenEveryCharacteristicIsAtItsCap) {
+    storeHero([](nlohmann::json& hero) {
+        for (auto& [name, c] : hero.items())
+            if (c.is_object() && c.contains("maxValue")) c["value"] = c["bonus"] = c["maxValue"];
+        hero["gold"] = 3500;
+    });
+    const nlohmann::json hero = playAWhile(0.1);
+    ASSERT_TRUE(hero.is_object());
+    // No crystals bought for rows that cannot take them; the launch's three stay unspent.
+    EXPECT_EQ(hero["gold"], 3500);
+    EXPECT_EQ(hero["experiencePoint"], 3);
+}
+
 TEST_F(AutoplayMenuTest, TakesTheBestSwordHisLevelAllowsAndWearsTheBestArtifact) {
     storeHero([](nlohmann::json& hero) {
         hero["playerLevel"] = 3;
@@ -147,8 +160,9 @@ TEST_F(AutoplayMenuTest, ScrollsTheListsToRowsBelowTheirFoldAndSellsAllAtTheTopL
         hero["playerLevel"] = 15;
         hero["inventorySword"] = {0, 1, 2, 3, 4, 5, 6, 7};
         hero["currentSwordIndex"] = 0;
-        // Fourteen armour +2 (70 gold each) and, in the last row, health +120.
-        std::vector<int> carried(14, 2);
+        // Armour +2 (70 gold each) in more rows than the panel starts with and, in the last
+        // row, health +120.
+        std::vector<int> carried(21, 2);
         carried.push_back(13);
         hero["inventoryArtifacte"] = carried;
         hero["currentArtifactes"] = nlohmann::json::array();
@@ -161,7 +175,7 @@ TEST_F(AutoplayMenuTest, ScrollsTheListsToRowsBelowTheirFoldAndSellsAllAtTheTopL
     EXPECT_EQ(hero["currentArtifactes"], nlohmann::json({13}));
     // Every cell is open at level 15: nothing is kept back for a later one.
     EXPECT_EQ(hero["inventoryArtifacte"], nlohmann::json::array());
-    EXPECT_EQ(hero["gold"], 14 * 70);
+    EXPECT_EQ(hero["gold"], 21 * 70);
 }
 
 } // namespace
