@@ -8,8 +8,9 @@
 //
 // What it aims for, first match wins: a panel on screen that waits for a press; off the edge of
 // a fire pit; in the demon wing, the demon and then the last teleporter; an enemy awake in the
-// room; the arena for a hero with keys (AutoplayArena); the NPC while a quest waits to be taken
-// or reported; a lit teleporter; a crystal or a closed chest close by once the room is clear; the
+// room; the menu while the hero record has crystals to spend or gear to change (AutoplayMenu);
+// the arena for a hero with keys (AutoplayArena); the NPC while a quest waits to be taken or
+// reported; a lit teleporter; a crystal or a closed chest close by once the room is clear; the
 // next room in the row.
 
 #include "app/AutoplayArena.h"
