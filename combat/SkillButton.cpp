@@ -62,6 +62,10 @@ void SkillButton::onEnable() {
     GameController::ContinueUpdateSkillButton.subscribe(this, &SkillButton::ContinueUpdateButton);
     HeroInformation::nullButton.subscribe(this, &SkillButton::NullButton);
     RemoveArtifacte::removeArtifacte.subscribe(this, &SkillButton::CheckArtifacte);
+    // Hiding the buttons (the menu switches "Pause" off) ends the fill with the object's
+    // routines; shown again, a button that was cooling fills on from where it stood instead of
+    // staying black and unpressable for the rest of the game.
+    ContinueUpdateButton();
 }
 
 void SkillButton::onDisable() {

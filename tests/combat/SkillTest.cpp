@@ -255,6 +255,29 @@ TEST_F(SkillScene, APausedCoolDownResumesFromWhereItStands) {
     EXPECT_FALSE(buttons[0]->isCoolDown);
 }
 
+TEST_F(SkillScene, AButtonHiddenWhileCoolingFillsOnOnceShownAgain) {
+    unlock();
+    buttons[0]->PressButton();
+    run(2.0f);
+    // The menu hides the skill bar with the rest of the pause control.
+    engine::GameObject* bar = buttons[0]->gameObject().parent();
+    bar->setActive(false);
+    run(5.0f);
+    bar->setActive(true);
+    const float shown = fill(*buttons[0]);
+    EXPECT_GT(shown, 0.0f);
+    run(1.0f);
+    EXPECT_GT(fill(*buttons[0]), shown);
+    EXPECT_TRUE(buttons[0]->isCoolDown);
+    // From where it stood to full takes the cool-down and a second.
+    run(8.5f);
+    EXPECT_FALSE(buttons[0]->isCoolDown);
+    EXPECT_EQ(color(*buttons[0]), kWhite);
+    EXPECT_EQ(fill(*buttons[0]), 1.0f);
+    buttons[0]->PressButton();
+    EXPECT_TRUE(HeroInformation::isSkill);
+}
+
 TEST(SkillHeal, GainInSinglePrecision) {
     struct Case {
         int electricity, helth, gain;
