@@ -69,6 +69,10 @@ void SkillButton::onEnable() {
 }
 
 void SkillButton::onDisable() {
+    // Hiding the button (the menu hides the pause control) ends the sequence that would have
+    // ended the skill state; end it here, or the hero stays unhurtable and unsteerable and every
+    // button dead for the rest of the game.
+    EndSkillState();
     HeroInformation::SetButton.unsubscribe(this, &SkillButton::CheckButton);
     GameController::ContinueUpdateSkillButton.unsubscribe(this, &SkillButton::ContinueUpdateButton);
     HeroInformation::nullButton.unsubscribe(this, &SkillButton::NullButton);
@@ -125,16 +129,19 @@ void SkillButton::NullButton() {
     stopAllRoutines();
     // The stopped sequence would have ended the skill state; without this the hero would stay
     // unhurtable and unsteerable and every button dead for the whole new game.
-    if (skillRunning_) {
-        skillRunning_ = false;
-        HeroInformation::isSkill = false;
-    }
+    EndSkillState();
     if (RequiredValue() < valueSkillRequire) {
         isRequire = false;
         SetColor(kLocked);
         SetFill(1.0f);
         isCoolDown = false;
     }
+}
+
+void SkillButton::EndSkillState() {
+    if (!skillRunning_) return;
+    skillRunning_ = false;
+    HeroInformation::isSkill = false;
 }
 
 void SkillButton::ContinueUpdateButton() {
