@@ -2,6 +2,7 @@
 
 #include "combat/EnemyScript.h"
 #include "combat/MainInput.h"
+#include "combat/PlayerHelth.h"
 #include "combat/SkillButton.h"
 #include "dialogue/GetButtonIndex.h"
 #include "dialogue/NpcScript.h"
@@ -39,6 +40,8 @@ constexpr std::int64_t kStuckFrames = 90;
 constexpr std::int64_t kDodgeFrames = 40;
 constexpr std::int64_t kGiveUpFrames = 240;
 constexpr std::int64_t kSearchLegFrames = 180;
+constexpr std::int64_t kPursueFrames = 900;
+constexpr float kRestUntil = 0.8f;  // health a hero with the heal wants before the next room
 constexpr float kReach = 1.6f;      // close enough to swing at an enemy
 constexpr float kSeeEnemy = 30.0f;  // enemies further away are in another room
 constexpr float kSeeLoot = 14.0f;   // crystals and chests worth a detour
@@ -160,29 +163,66 @@ bool AutoplayBot::pressPanels() {
 
 // --- aims ---------------------------------------------------------------------------------------
 
-bool AutoplayBot::fight() {
-    const engine::Vec3 at = hero()->transform().position();
+float AutoplayBot::healthFraction() const {
+    const PlayerClass* record = HeroInformation::player.get();
+    const engine::GameObject* self = hero();
+    const PlayerHelth* health = self ? self->getComponent<PlayerHelth>() : nullptr;
+    if (!record || !health || record->helth->value <= 0) return 1.0f;
+    return float(health->currentHelth) / float(record->helth->value);
+}
+
+EnemyScript* AutoplayBot::chooseTarget(engine::Vec3 at) {
+    // Shooters first: an archer or a lich left standing shoots across the room while the hero
+    // is busy with swords, and a struck one flinches instead of shooting. Among the rest, the
+    // nearest. The target is kept while it lives unless a shooter comes much closer.
     EnemyScript* nearest = nullptr;
-    float best = kSeeEnemy;
+    EnemyScript* shooter = nullptr;
+    float nearestAt = kSeeEnemy, shooterAt = kSeeEnemy;
+    bool keep = false;
     for (EnemyScript* enemy : world_.findComponents<EnemyScript>()) {
         if (!enemy->alive) continue;
         const float d = flatDistance(enemy->transform().position(), at);
-        if (d < best) best = d, nearest = enemy;
+        if (d >= kSeeEnemy) continue;
+        if (enemy == target_) keep = true;
+        if (d < nearestAt) nearestAt = d, nearest = enemy;
+        if (!enemy->bow.empty() && d < shooterAt) shooterAt = d, shooter = enemy;
     }
-    if (!nearest) {
+    EnemyScript* pick = shooter ? shooter : nearest;
+    if (keep && target_ != pick) {
+        const float current = flatDistance(target_->transform().position(), at);
+        const float other = flatDistance(pick->transform().position(), at);
+        if (!(shooter == pick && target_->bow.empty()) || other > current - 1.0f) pick = target_;
+    }
+    target_ = pick;
+    return pick;
+}
+
+int AutoplayBot::enemiesWithin(engine::Vec3 at, float radius) const {
+    int n = 0;
+    for (EnemyScript* enemy : world_.findComponents<EnemyScript>())
+        if (enemy->alive && flatDistance(enemy->transform().position(), at) < radius) ++n;
+    return n;
+}
+
+bool AutoplayBot::fight() {
+    const engine::Vec3 at = hero()->transform().position();
+    EnemyScript* target = chooseTarget(at);
+    if (!target) {
         holdAttack(false);
         return false;
     }
+    pursuing_ = nullptr; // the run at loot starts afresh after the fight
     goal_ = "fight";
-    const engine::Vec3 target = nearest->transform().position();
-    if (best > kReach) {
+    const engine::Vec3 where = target->transform().position();
+    const float distance = flatDistance(where, at);
+    useSkills(at, distance);
+    if (distance > kReach) {
         holdAttack(false);
-        walkTo(target, kReach * 0.8f);
+        walkTo(where, kReach * 0.8f);
         return true;
     }
-    face(target);
+    face(where);
     holdAttack(true);
-    useSkills();
     return true;
 }
 
@@ -241,6 +281,7 @@ bool AutoplayBot::gatherLoot() {
         const engine::Vec3 p = crystal->transform().position();
         if (flatDistance(p, at) > kSeeLoot || givenUp(crystal)) continue;
         goal_ = "crystal";
+        notePursuit(crystal);
         if (flatDistance(p, at) < 0.6f) noteStanding(crystal);
         walkTo(p, 0.1f);
         return true;
@@ -253,6 +294,7 @@ bool AutoplayBot::gatherLoot() {
         const engine::Vec3 p = chest->transform().position();
         if (flatDistance(p, at) > kSeeLoot) continue;
         goal_ = "chest";
+        notePursuit(chest);
         if (input && input->isChest) {
             // At the chest: face it and kick.
             noteStanding(chest);
@@ -277,6 +319,15 @@ void AutoplayBot::noteStanding(const void* thing) {
     if (frame_ - standingSince_ > kGiveUpFrames) givenUp_.push_back(thing);
 }
 
+void AutoplayBot::notePursuit(const void* thing) {
+    if (pursuing_ != thing) {
+        pursuing_ = thing;
+        pursuingSince_ = frame_;
+    }
+    // Loot the path never leads to (behind a closed door, off the mesh): not worth the run.
+    if (frame_ - pursuingSince_ > kPursueFrames) givenUp_.push_back(thing);
+}
+
 bool AutoplayBot::givenUp(const void* thing) const {
     return std::find(givenUp_.begin(), givenUp_.end(), thing) != givenUp_.end();
 }
@@ -294,6 +345,7 @@ bool AutoplayBot::nextRoom() {
             (room->thisLevel.index == 0 && room->gameObject().siblingIndex() == want))
             next = room;
     if (!next) return false;
+    if (!search && rest()) return true;
     engine::Vec3 target = next->transform().position();
     if (search) {
         const float angle = float(frame_ / kSearchLegFrames) * 2.1f;
@@ -318,6 +370,20 @@ bool AutoplayBot::follow(const ArenaStep& step) {
         return true;
     }
     return false;
+}
+
+bool AutoplayBot::rest() {
+    // A cleared room or the hall is safe: a hurt hero with the heal waits for it here rather
+    // than opening the next room at half strength. Without the heal, waiting gives nothing.
+    if (healthFraction() >= kRestUntil) return false;
+    SkillButton* heal = nullptr;
+    for (SkillButton* skill : world_.findComponents<SkillButton>())
+        if (skill->index == 4 && skill->isRequire) heal = skill;
+    if (!heal) return false;
+    goal_ = "rest";
+    release();
+    if (!heal->isCoolDown && !HeroInformation::isSkill && frame_ >= nextSkillFrame_) pressSkill(4);
+    return true;
 }
 
 // --- steering -----------------------------------------------------------------------------------
@@ -393,18 +459,42 @@ void AutoplayBot::holdAttack(bool held) {
                      : engine::InputEvent::keyReleased(engine::KeyCode::j));
 }
 
-void AutoplayBot::useSkills() {
+void AutoplayBot::useSkills(engine::Vec3 at, float targetDistance) {
     if (frame_ < nextSkillFrame_ || HeroInformation::isSkill) return;
-    // Only skills the hero has unlocked and that have cooled down: a locked one opens the menu.
-    for (SkillButton* skill : world_.findComponents<SkillButton>()) {
-        if (!skill->isRequire || skill->isCoolDown || skill->index < 0 || skill->index > 4)
-            continue;
-        skillKeyHeld_ = skill->index;
-        input_.feed(engine::InputEvent::keyPressed(
-            engine::KeyCode(int(engine::KeyCode::digit1) + skill->index)));
-        nextSkillFrame_ = frame_ + kSkillGapFrames;
-        return;
-    }
+    // The buttons in their order on screen: shield, bird, whirlpool, ground, shock (the heal).
+    SkillButton* ready[5] = {};
+    for (SkillButton* skill : world_.findComponents<SkillButton>())
+        if (skill->isRequire && !skill->isCoolDown && skill->index >= 0 && skill->index <= 4)
+            ready[skill->index] = skill;
+    const float health = healthFraction();
+    const int crowd = enemiesWithin(at, 4.0f);
+    int pick = -1;
+    // Low: heal. Crowded: the shield and the blows all round. Else a blow at what is in front.
+    if (ready[4] && health < 0.55f)
+        pick = 4;
+    else if (ready[0] && !HeroInformation::isShield &&
+             (crowd >= 3 || (crowd >= 1 && health < 0.5f)))
+        pick = 0;
+    else if (ready[3] && crowd >= 2)
+        pick = 3;
+    else if (ready[2] && crowd >= 2)
+        pick = 2;
+    else if (ready[1] && targetDistance < 6.0f)
+        pick = 1;
+    else if (ready[3] && targetDistance < 2.5f)
+        pick = 3;
+    else if (ready[2] && targetDistance < 2.5f)
+        pick = 2;
+    if (pick < 0) return;
+    pressSkill(pick);
+}
+
+void AutoplayBot::pressSkill(int index) {
+    // Only unlocked skills come here: a locked button would open the menu.
+    skillKeyHeld_ = index;
+    input_.feed(
+        engine::InputEvent::keyPressed(engine::KeyCode(int(engine::KeyCode::digit1) + index)));
+    nextSkillFrame_ = frame_ + kSkillGapFrames;
 }
 
 } // namespace app
