@@ -6,8 +6,12 @@
 #include "hero/HeroInformation.h"
 #include "hero/PlayerClass.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace app {
 
@@ -43,11 +47,35 @@ float AutoplayArena::healthShare(engine::World& world) {
     return float(health->currentHelth) / float(record->helth->value);
 }
 
+void AutoplayArena::watchWave(engine::World& world) {
+    if (!inArena()) {
+        wave_ = answeredWave_ = -1;
+        return;
+    }
+    const float share = healthShare(world);
+    if (GamePlayManager::waveOfArena != wave_) {
+        wave_ = GamePlayManager::waveOfArena;
+        waveStartShare_ = waveLowestShare_ = share;
+    }
+    waveLowestShare_ = std::min(waveLowestShare_, share);
+}
+
+float AutoplayArena::expectedCost() const {
+    const float lastCost = std::max(0.0f, waveStartShare_ - waveLowestShare_);
+    return lastCost * (wave_ + 1 == kFullStrengthWave ? kFullStrengthCost : kNextWaveCost);
+}
+
 ArenaStep AutoplayArena::answerPanel(engine::World& world, std::int64_t frame) {
+    watchWave(world);
     if (!panelShown(world)) return {};
     ArenaStep step{.kind = ArenaStep::Kind::press};
-    if (healthShare(world) < kLeaveBelowHealth) {
-        // Hurt: out to the start point, and some time away before the next visit.
+    const float share = healthShare(world);
+    if (std::exchange(answeredWave_, wave_) != wave_)
+        engine::Log::debug("autoplay: arena wave ", wave_ + 1, " took the hero's health from ",
+                           waveStartShare_, " down to ", waveLowestShare_, "; now ", share);
+    if (share < kLeaveBelowHealth || share - expectedCost() < kKeepHealth ||
+        wave_ + 1 >= kMostWavesPerVisit) {
+        // Out to the start point, and some time away before the next visit.
         step.button = kExitPath;
         step.goal = "leave the arena";
         awayUntil_ = frame + kAwayFrames;

@@ -55,14 +55,17 @@ struct Aim {
     std::int32_t value;
 };
 
-// What a melee hero needs first: he must live through a room and kill in it; the healing skill
-// (electricity 2) early; the other skills when they cost little; luck and accuracy after.
+// What a melee hero needs first: he must live through a room and kill in it. Every blow he takes
+// costs 20 health on top of what armour lets through, so health carries him; the first enemies'
+// armour eats most of a bare sword, so attack comes with it; armour pays once health has grown.
+// The healing skill (electricity 2) early; the other skills when they cost little; luck and
+// accuracy after.
 const std::vector<std::vector<Aim>> kPlan = {
-    {{helth, 160}, {attack, 4}},
+    {{helth, 150}, {attack, 6}, {armor, 3}},
     {{electricity, 2}},
-    {{helth, 250}, {attack, 8}, {armor, 4}},
+    {{helth, 250}, {attack, 12}, {armor, 7}},
     {{death, 2}, {fire, 2}, {ice, 2}},
-    {{helth, 400}, {attack, 15}, {armor, 8}, {electricity, 4}},
+    {{helth, 400}, {attack, 20}, {armor, 10}, {electricity, 4}},
     {{accurcy, 65}, {lucky, 8}},
     {{helth, 700}, {attack, 40}, {armor, 25}, {accurcy, 80}, {lucky, 16}, {electricity, 10}},
     {{helth, 999}, {attack, 99}, {armor, 99}, {lucky, 25}, {jesus, 55}, {electricity, 30}},

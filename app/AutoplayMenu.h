@@ -6,10 +6,10 @@
 // button, the page entries, the rows' controls, the close control. A list that hides the row it
 // wants is scrolled with the wheel, as a player would.
 //
-// A melee hero's plan for crystals, tier by tier: health and attack; electricity 2 (the healing
-// skill); more health and attack with some armour; the other skills' elements to their unlock
-// values; then everything towards its cap, the fighting rows first. Within a tier the row with
-// the most steps still to go takes the next crystal, so the rows grow side by side.
+// A melee hero's plan for crystals, tier by tier: health, attack and a little armour;
+// electricity 2 (the healing skill); more health, attack and armour; the other skills' elements to
+// their unlock values; then everything towards its cap, the fighting rows first. Within a tier the
+// row with the most steps still to go takes the next crystal, so the rows grow side by side.
 
 #include <array>
 #include <cstddef>

@@ -62,21 +62,21 @@ void SkillButton::onEnable() {
     GameController::ContinueUpdateSkillButton.subscribe(this, &SkillButton::ContinueUpdateButton);
     HeroInformation::nullButton.subscribe(this, &SkillButton::NullButton);
     RemoveArtifacte::removeArtifacte.subscribe(this, &SkillButton::CheckArtifacte);
-    // Hiding the buttons (the menu switches "Pause" off) ends the fill with the object's
-    // routines; shown again, a button that was cooling fills on from where it stood instead of
-    // staying black and unpressable for the rest of the game.
-    ContinueUpdateButton();
+    // Hidden mid cool-down (the menu hides the bar): the fill goes on from where it stood.
+    if (isCoolDown) ContinueUpdateButton();
 }
 
 void SkillButton::onDisable() {
-    // Hiding the button (the menu hides the pause control) ends the sequence that would have
-    // ended the skill state; end it here, or the hero stays unhurtable and unsteerable and every
-    // button dead for the rest of the game.
-    EndSkillState();
     HeroInformation::SetButton.unsubscribe(this, &SkillButton::CheckButton);
     GameController::ContinueUpdateSkillButton.unsubscribe(this, &SkillButton::ContinueUpdateButton);
     HeroInformation::nullButton.unsubscribe(this, &SkillButton::NullButton);
     RemoveArtifacte::removeArtifacte.unsubscribe(this, &SkillButton::CheckArtifacte);
+    // Hiding the button ends its sequences; the skill's would have ended the skill state, and the
+    // hero would stay unsteerable, unhurtable and every button dead from then on.
+    if (skillRunning_) {
+        skillRunning_ = false;
+        HeroInformation::isSkill = false;
+    }
 }
 
 void SkillButton::PressButton() {
@@ -129,19 +129,16 @@ void SkillButton::NullButton() {
     stopAllRoutines();
     // The stopped sequence would have ended the skill state; without this the hero would stay
     // unhurtable and unsteerable and every button dead for the whole new game.
-    EndSkillState();
+    if (skillRunning_) {
+        skillRunning_ = false;
+        HeroInformation::isSkill = false;
+    }
     if (RequiredValue() < valueSkillRequire) {
         isRequire = false;
         SetColor(kLocked);
         SetFill(1.0f);
         isCoolDown = false;
     }
-}
-
-void SkillButton::EndSkillState() {
-    if (!skillRunning_) return;
-    skillRunning_ = false;
-    HeroInformation::isSkill = false;
 }
 
 void SkillButton::ContinueUpdateButton() {

@@ -83,8 +83,6 @@ private:
     void SetColor(float grey);
     void SetFill(float fill);
     engine::Routine StartSkill();
-    // Ends this button's skill state when its sequence is cut off.
-    void EndSkillState();
     engine::Routine UpdateButton(float value, bool first);
 
     // Whether this button's own skill sequence is running: its end clears the skill state.

@@ -7,6 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshGate.h"
 #include "platform/ui/TextMesh.h"
 #include "shell/AudioManager.h"
 #include "shell/GameController.h"
@@ -30,6 +31,8 @@ void Door::onCreate() {
     if (engine::GameObject* mark = indicator.get())
         textMesh = mark->getComponent<engine::TextMesh>();
     SetText("");
+    gate_ = gameObject().getComponent<engine::NavMeshGate>();
+    UpdateGate();
 }
 
 void Door::onEnable() {
@@ -38,6 +41,11 @@ void Door::onEnable() {
 
 void Door::onDisable() {
     EnemyEvent::CloseDoor.unsubscribe(this, &Door::Close);
+}
+
+void Door::update() {
+    // The room's cleared flag changes with the last kill, not through the door.
+    UpdateGate();
 }
 
 void Door::onTriggerEnter(engine::Collider& /*other*/) {
@@ -64,6 +72,7 @@ void Door::Open() {
     if (AudioManager* audio = audioManager.get()) audio->DoorAudioOpen();
     if (engine::Animator* a = animator.get()) a->play("open");
     open = true;
+    UpdateGate();
 }
 
 void Door::Close() {
@@ -71,6 +80,7 @@ void Door::Close() {
     if (AudioManager* audio = audioManager.get()) audio->DoorAudioClose();
     if (engine::Animator* a = animator.get()) a->play("close");
     open = false;
+    UpdateGate();
 }
 
 void Door::CloseOldDoor() {
@@ -83,6 +93,10 @@ void Door::CheckDoor() {
 
 bool Door::mayOpen() const {
     return isArenaDoor || GamePlayManager::level.isSweep;
+}
+
+void Door::UpdateGate() {
+    if (engine::NavMeshGate* g = gate_.get()) g->setClosed(!open && !mayOpen());
 }
 
 void Door::SetText(std::string text) {

@@ -5,7 +5,10 @@
 // door by standing in it, one key spent. Every door closes when a new room becomes current
 // (EnemyEvent::CloseDoor).
 //
-// The door model, with the "open" and "close" states, is the first child.
+// The door model, with the "open" and "close" states, is the first child. A NavMeshGate on the
+// door's object shuts the doorway for walkers while the door is shut and would not open at the
+// hero's touch (its room not cleared, and not the arena's door): enemies and planned paths keep
+// out of it then, and a route through a door that opens as the hero walks in stays open.
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +19,7 @@
 namespace engine {
 class Animator;
 class Collider;
+class NavMeshGate;
 class TextMesh;
 } // namespace engine
 
@@ -44,6 +48,7 @@ public:
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
+    void update() override;
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerStay(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
@@ -60,5 +65,9 @@ public:
 private:
     // The room lets this door open: it is cleared, or the door is the arena's.
     bool mayOpen() const;
+    // Shuts or opens the doorway for walkers as the door and its room stand.
+    void UpdateGate();
     void SetText(std::string text);
+
+    engine::Ref<engine::NavMeshGate> gate_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/nav/NavAvoidanceFocus.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshGate.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -19,6 +20,12 @@ auto settingField(F NavMeshSettings::*member) {
     return [member](NavMeshSurface& s, const Json& j, BindContext& ctx, std::string& err) {
         return FieldCodec<F>::read(j, s.settings.*member, ctx, err);
     };
+}
+
+bool readClosed(NavMeshGate& gate, const Json& j, BindContext&, std::string& err) {
+    if (!j.is_boolean()) return err = "expected true or false", false;
+    gate.setClosed(j.get<bool>());
+    return true;
 }
 
 bool readStopped(NavMeshAgent& agent, const Json& j, BindContext&, std::string& err) {
@@ -70,6 +77,14 @@ void registerNavComponents(ComponentRegistry& registry) {
                "Centre of the box or plane in the object's space.")
         .field("size", &NavMeshSource::size,
                "Edge lengths [x, y, z] in the object's space; a plane uses x and z.");
+
+    registry.add<NavMeshGate>("NavMeshGate")
+        .field("center", &NavMeshGate::center, "Centre of the gate's box in the object's space.")
+        .field("size", &NavMeshGate::size,
+               "Edge lengths [x, y, z] of the box in the object's space; it should reach across "
+               "the whole passage.")
+        .field("closed", std::function(readClosed),
+               "Starts closed: agents and paths keep out until it is opened.");
 
     // No fields: being on the hero (or the camera) is all it says.
     registry.add<NavAvoidanceFocus>("NavAvoidanceFocus");

@@ -51,6 +51,10 @@ void NavGeometry::addPlane(const Mat4& toWorld, Vec3 size) {
     addTriangle(a, c, d, true);
 }
 
+void NavGeometry::addGate(const Mat4& toWorld, Vec3 size) {
+    gates.push_back({toWorld * Mat4::scaling(size * 0.5f)});
+}
+
 void NavGeometry::append(const NavGeometry& other) {
     auto offset = static_cast<std::uint32_t>(vertices.size());
     vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
@@ -58,6 +62,7 @@ void NavGeometry::append(const NavGeometry& other) {
         indices.push_back(i + offset);
     walkable.insert(walkable.end(), other.walkable.begin(), other.walkable.end());
     solids.insert(solids.end(), other.solids.begin(), other.solids.end());
+    gates.insert(gates.end(), other.gates.begin(), other.gates.end());
 }
 
 bool NavGeometry::bounds(Vec3& min, Vec3& max) const {

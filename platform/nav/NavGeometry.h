@@ -6,6 +6,9 @@
 //
 // A box added with addBox is also filled solid, so a closed pillar or crate never leaves a
 // walkable island inside itself where a destination could snap to.
+//
+// A gate box adds no geometry: the walkable floor inside it becomes polygons of their own (of
+// area kNavAreaGate), which a NavMeshGate can shut off while the mesh is in use.
 
 #include "platform/core/Math.h"
 
@@ -20,11 +23,17 @@ struct NavSolidBox {
     Mat4 toLocal;
 };
 
+// The box of a gate: the unit cube [-1, 1]^3 carried into the world by `toWorld`.
+struct NavGateBox {
+    Mat4 toWorld;
+};
+
 struct NavGeometry {
     std::vector<Vec3> vertices;
     std::vector<std::uint32_t> indices; // three per triangle
     std::vector<bool> walkable;         // one per triangle
     std::vector<NavSolidBox> solids;
+    std::vector<NavGateBox> gates;
 
     std::size_t triangleCount() const { return indices.size() / 3; }
     bool empty() const { return indices.empty(); }
@@ -37,6 +46,8 @@ struct NavGeometry {
     // A flat rectangle of `size.x` by `size.z` in the XZ plane of `toWorld`, walkable on its
     // upper side.
     void addPlane(const Mat4& toWorld, Vec3 size);
+    // A gate of edge lengths `size` centred at the origin of `toWorld`.
+    void addGate(const Mat4& toWorld, Vec3 size);
     void append(const NavGeometry& other);
 
     // Bounds of every vertex; false when there are none.

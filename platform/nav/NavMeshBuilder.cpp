@@ -54,7 +54,23 @@ struct Prepared {
     std::vector<float> triangleBounds; // minX, minZ, maxX, maxZ per triangle
     std::vector<const NavSolidBox*> solids;
     std::vector<float> solidBounds;
+    std::vector<const NavGateBox*> gates;
+    std::vector<float> gateBounds;
 };
+
+// minX, minZ, maxX, maxZ of the unit cube carried by `toWorld`, appended to `bounds`.
+void appendBoundsXZ(const Mat4& toWorld, std::vector<float>& bounds) {
+    float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 c = toWorld.transformPoint(
+            {(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f});
+        minX = std::min(minX, c.x);
+        minZ = std::min(minZ, c.z);
+        maxX = std::max(maxX, c.x);
+        maxZ = std::max(maxZ, c.z);
+    }
+    bounds.insert(bounds.end(), {minX, minZ, maxX, maxZ});
+}
 
 Prepared prepare(const NavGeometry& g, float maxSlopeDegrees) {
     Prepared p;
@@ -77,17 +93,12 @@ Prepared prepare(const NavGeometry& g, float maxSlopeDegrees) {
                                                          std::max({v[0].z, v[1].z, v[2].z})});
     }
     for (const NavSolidBox& box : g.solids) {
-        float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f;
-        for (int i = 0; i < 8; ++i) {
-            Vec3 c = box.toWorld.transformPoint(
-                {(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f});
-            minX = std::min(minX, c.x);
-            minZ = std::min(minZ, c.z);
-            maxX = std::max(maxX, c.x);
-            maxZ = std::max(maxZ, c.z);
-        }
         p.solids.push_back(&box);
-        p.solidBounds.insert(p.solidBounds.end(), {minX, minZ, maxX, maxZ});
+        appendBoundsXZ(box.toWorld, p.solidBounds);
+    }
+    for (const NavGateBox& gate : g.gates) {
+        p.gates.push_back(&gate);
+        appendBoundsXZ(gate.toWorld, p.gateBounds);
     }
     return p;
 }
@@ -124,6 +135,33 @@ void fillSolids(rcContext& ctx, const Prepared& in, rcHeightfield& hf, const rcC
                           static_cast<unsigned short>(smax), RC_NULL_AREA, cfg.walkableClimb);
             }
         }
+    }
+}
+
+// Gives the walkable floor inside each gate box the gate area. The box is taken as the prism
+// over its lowest face, which is exact for a box turned about the vertical only.
+void markGates(rcContext& ctx, const Prepared& in, rcCompactHeightfield& chf, const rcConfig& cfg) {
+    for (std::size_t g = 0; g < in.gates.size(); ++g) {
+        if (!overlapsXZ(&in.gateBounds[g * 4], cfg.bmin, cfg.bmax)) continue;
+        const Mat4& m = in.gates[g]->toWorld;
+        const Vec3 corners[4] = {m.transformPoint({-1, -1, -1}), m.transformPoint({1, -1, -1}),
+                                 m.transformPoint({1, -1, 1}), m.transformPoint({-1, -1, 1})};
+        float verts[12];
+        for (int i = 0; i < 4; ++i) {
+            verts[i * 3] = corners[i].x;
+            verts[i * 3 + 1] = corners[i].y;
+            verts[i * 3 + 2] = corners[i].z;
+        }
+        float low = 1e30f, high = -1e30f;
+        for (int i = 0; i < 8; ++i) {
+            float y = m.transformPoint(
+                           {(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f})
+                          .y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        // Spans stand a cell above the floor they come from (see the lowering in buildTile).
+        rcMarkConvexPolyArea(&ctx, verts, 4, low, high + cfg.ch, kNavAreaGate, chf);
     }
 }
 
@@ -174,6 +212,7 @@ bool buildTile(BuildContext& ctx, const Prepared& in, rcConfig cfg, int tx, int 
     solid.reset();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
         return error = "could not erode the walkable area", false;
+    markGates(ctx, in, *chf, cfg);
     if (!rcBuildDistanceField(&ctx, *chf))
         return error = "could not build the distance field", false;
     if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
@@ -196,7 +235,7 @@ bool buildTile(BuildContext& ctx, const Prepared& in, rcConfig cfg, int tx, int 
     if (polys->nverts >= 0xffff) return error = "too many vertices in one tile", false;
 
     for (int i = 0; i < polys->npolys; ++i)
-        polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kNavPolyWalk : 0;
+        polys->flags[i] = polys->areas[i] != RC_NULL_AREA ? kNavPolyWalk : 0;
 
     // A voxel span is at least one cell tall, so the surface Recast traces lies a cell above
     // the floor it came from; the tile is lowered back so agents stand on the floor itself.

@@ -14,8 +14,14 @@ class dtNavMesh;
 namespace engine {
 
 // Polygon flags of the built mesh. A query filter only accepts polygons that carry a flag it
-// includes, so every walkable polygon gets one.
+// includes, so every walkable polygon gets one. A closed gate adds kNavPolyClosed to its
+// polygons, which the queries exclude.
 constexpr unsigned short kNavPolyWalk = 0x01;
+constexpr unsigned short kNavPolyClosed = 0x02;
+
+// Polygon areas: the floor inside a gate's box has its own area, so it is traced as polygons of
+// its own that do not reach out into the rooms on either side.
+constexpr unsigned char kNavAreaGate = 1;
 
 struct NavMeshDeleter {
     void operator()(dtNavMesh* mesh) const;

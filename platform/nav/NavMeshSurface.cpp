@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshGate.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/NavMeshWorld.h"
 #include "platform/physics/Collider.h"
@@ -47,6 +48,12 @@ NavGeometry NavMeshSurface::gather(World& world) const {
                                            : world.findComponents<Collider>();
     for (const Collider* collider : colliders)
         if (takesPart(*collider)) appendCollider(*collider, geometry);
+    // Gates on sleeping objects too: their floor must be its own when they wake and shut.
+    std::vector<NavMeshGate*> gates = childrenOnly
+                                          ? gameObject().getComponentsInChildren<NavMeshGate>(true)
+                                          : world.findComponents<NavMeshGate>(true);
+    for (const NavMeshGate* gate : gates)
+        if (!gate->gameObject().destroyed()) gate->appendTo(geometry);
     return geometry;
 }
 

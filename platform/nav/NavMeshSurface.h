@@ -6,7 +6,8 @@
 // disabled colliders and colliders on inactive objects are left out; whether a collider is
 // static is the author's business (the mesh is made from where it stands at the build). Boxes,
 // spheres and capsules are filled solid; a mesh collider gives only its triangles, so a closed
-// mesh used as an obstacle on a walkable floor may keep a patch of floor inside itself. It builds
+// mesh used as an obstacle on a walkable floor may keep a patch of floor inside itself. Every
+// NavMeshGate's box (on active objects or not) gets floor polygons of its own. It builds
 // when it is enabled, which for a scene file is when the scene has loaded, and again whenever
 // buildFrom is called (after the level changes shape). Disabling the surface (or unloading its
 // scene) takes its navmesh away; agents wait for the next one.

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshGate.h"
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -41,7 +42,7 @@ const dtQueryFilter& walkFilter() {
     static const dtQueryFilter filter = [] {
         dtQueryFilter f;
         f.setIncludeFlags(kNavPolyWalk);
-        f.setExcludeFlags(0);
+        f.setExcludeFlags(kNavPolyClosed);
         return f;
     }();
     return filter;
@@ -111,6 +112,9 @@ bool NavMeshWorld::build(const NavGeometry& geometry) {
               std::round(buildMilliseconds_ * 10) / 10, " ms");
     if (polygons_ == 0) Log::warning("nav: the navmesh has nothing an agent can walk on");
 
+    // Gates shut before anyone is placed, so no agent starts inside a closed one.
+    for (auto& g : gates_)
+        if (g) applyGate(*g);
     for (auto& a : agents_)
         if (a) place(*a);
     return true;
@@ -347,6 +351,77 @@ std::vector<Vec3> NavMeshWorld::findPath(Vec3 from, Vec3 to) const {
     return out;
 }
 
+// ---- Gates ----
+
+void NavMeshWorld::addGate(NavMeshGate& gate) {
+    gates_.erase(std::remove_if(gates_.begin(), gates_.end(),
+                                [&](const Ref<NavMeshGate>& g) { return !g || g.get() == &gate; }),
+                 gates_.end());
+    gates_.emplace_back(gate);
+    applyGate(gate);
+}
+
+void NavMeshWorld::removeGate(NavMeshGate& gate) {
+    applyGate(gate, true);
+    gates_.erase(std::remove_if(gates_.begin(), gates_.end(),
+                                [&](const Ref<NavMeshGate>& g) { return !g || g.get() == &gate; }),
+                 gates_.end());
+}
+
+std::vector<unsigned int> NavMeshWorld::gatePolygons(const NavMeshGate& gate) const {
+    std::vector<unsigned int> out;
+    if (!query_) return out;
+    const Mat4 box = gate.worldBox();
+    const Mat4 toLocal = box.inverse();
+    Vec3 min{1e30f, 1e30f, 1e30f}, max{-1e30f, -1e30f, -1e30f};
+    for (int i = 0; i < 8; ++i) {
+        Vec3 c = box.transformPoint(
+            {(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f});
+        min = {std::min(min.x, c.x), std::min(min.y, c.y), std::min(min.z, c.z)};
+        max = {std::max(max.x, c.x), std::max(max.y, c.y), std::max(max.z, c.z)};
+    }
+    // Every polygon, open or closed: the gate's own may be shut already.
+    dtQueryFilter any;
+    any.setIncludeFlags(0xffff);
+    any.setExcludeFlags(0);
+    const Vec3 centre = (min + max) * 0.5f;
+    const Vec3 half = (max - min) * 0.5f + Vec3{0, 0.5f, 0};
+    dtPolyRef refs[kMaxPathPolygons];
+    int count = 0;
+    query_->queryPolygons(raw(centre), raw(half), &any, refs, &count, kMaxPathPolygons);
+    for (int i = 0; i < count; ++i) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(mesh_->getTileAndPolyByRef(refs[i], &tile, &poly))) continue;
+        if (poly->getArea() != kNavAreaGate || poly->vertCount == 0) continue;
+        Vec3 mid;
+        for (int v = 0; v < poly->vertCount; ++v)
+            mid = mid + vec(&tile->verts[poly->verts[v] * 3]);
+        mid = toLocal.transformPoint(mid / static_cast<float>(poly->vertCount));
+        // Another gate's floor may touch this box; only polygons whose middle lies within the
+        // box's footprint are this gate's.
+        constexpr float kSlack = 1e-3f;
+        if (std::abs(mid.x) <= 1 + kSlack && std::abs(mid.z) <= 1 + kSlack) out.push_back(refs[i]);
+    }
+    return out;
+}
+
+void NavMeshWorld::applyGate(const NavMeshGate& gate, bool forceOpen) {
+    if (!mesh_) return;
+    const bool closed = gate.isClosed() && !forceOpen;
+    const std::vector<unsigned int> polys = gatePolygons(gate);
+    if (polys.empty() && closed)
+        Log::warning("nav: the gate on \"", gate.gameObject().name(),
+                     "\" has no floor of its own in the navmesh; it blocks nothing until the next "
+                     "build");
+    for (unsigned int ref : polys) {
+        unsigned short flags = 0;
+        mesh_->getPolyFlags(ref, &flags);
+        flags = closed ? (flags | kNavPolyClosed) : (flags & ~kNavPolyClosed);
+        mesh_->setPolyFlags(ref, flags);
+    }
+}
+
 // ---- Agents ----
 
 void NavMeshWorld::addAgent(NavMeshAgent& agent) {
@@ -543,6 +618,9 @@ void NavMeshWorld::update(World&, float dt) {
     agents_.erase(std::remove_if(agents_.begin(), agents_.end(),
                                  [](const Ref<NavMeshAgent>& a) { return !a; }),
                   agents_.end());
+    gates_.erase(
+        std::remove_if(gates_.begin(), gates_.end(), [](const Ref<NavMeshGate>& g) { return !g; }),
+        gates_.end());
     if (!crowd_) return;
     if (followsFocus_) focusPoint_ = avoidanceFocus();
 

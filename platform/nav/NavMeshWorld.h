@@ -32,6 +32,7 @@ namespace engine {
 
 class GameObject;
 class NavMeshAgent;
+class NavMeshGate;
 class World;
 
 struct NavRaycastHit {
@@ -72,6 +73,7 @@ public:
     NavRaycastHit raycast(Vec3 from, Vec3 to) const;
     // Corners of the shortest path from the mesh point nearest `from` to the one nearest `to`
     // (points off the mesh are moved onto it first); empty when no complete path exists.
+    // Queries and agents alike keep out of closed gates (NavMeshGate).
     std::vector<Vec3> findPath(Vec3 from, Vec3 to) const;
     bool isReachable(Vec3 from, Vec3 to) const { return !findPath(from, to).empty(); }
 
@@ -100,12 +102,21 @@ public:
     static constexpr int kKeepApartOnly = -1;
     int avoidanceOf(const NavMeshAgent& agent) const;
 
+    // Polygons of the mesh that lie in `gate`'s box and were built as gate floor: none when the
+    // mesh was built without the gate.
+    std::vector<unsigned int> gatePolygons(const NavMeshGate& gate) const;
+
     void update(World& world, float dt) override;
 
 private:
     friend class NavMeshAgent;
+    friend class NavMeshGate;
     struct AgentParams;
 
+    void addGate(NavMeshGate& gate);
+    void removeGate(NavMeshGate& gate);
+    // Marks the gate's polygons closed or open as the gate stands (open when `forceOpen`).
+    void applyGate(const NavMeshGate& gate, bool forceOpen = false);
     void addAgent(NavMeshAgent& agent);
     void removeAgent(NavMeshAgent& agent);
     // Puts an agent into the crowd at its object's position (nearest mesh point); false when
@@ -146,6 +157,7 @@ private:
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     CrowdPtr crowd_;
     std::vector<Ref<NavMeshAgent>> agents_;
+    std::vector<Ref<NavMeshGate>> gates_;
     std::size_t reserved_ = 0;
     std::optional<Vec3> focusPoint_;
     Ref<GameObject> focusObject_;

@@ -63,27 +63,50 @@ TEST_F(AutoplayArenaPlan, OnlyAHeroWithKeysAndHealthLeavesTheHallOrACleanRoomFor
     EXPECT_EQ(plan.place(*world, 1).kind, Kind::walk);
 }
 
-TEST_F(AutoplayArenaPlan, AtTheEndOfAWaveAHurtHeroLeavesAndStaysAwayForAWhile) {
-    HeroInformation::player->keys = 1;
-    EXPECT_EQ(plan.answerPanel(*world, 1).kind, Kind::none) << "no panel shown";
-    dungeon->EndOfArenaWave();
-
+TEST_F(AutoplayArenaPlan, AtTheEndOfAWaveHeTakesTheNextOnlyIfHisHealthWillCarryHimThroughIt) {
     struct Case {
-        float health;
+        const char* name;
+        int wave;                 // the wave just destroyed, counting from 0
+        float start, lowest, now; // his health share as it began, at its lowest, at the panel
         const char* button;
     };
-    for (const Case& c : {Case{1.0f, "Continue"}, Case{0.5f, "Continue"}, Case{0.45f, "Exit"},
-                          Case{0.05f, "Exit"}}) {
-        SCOPED_TRACE(c.health);
-        setHealthShare(c.health);
-        const app::ArenaStep step = plan.answerPanel(*world, 100);
+    const Case cases[] = {
+        {"a cheap wave", 0, 1.0f, 0.9f, 0.9f, "Continue"},
+        {"a level-up refilled him after a costly wave", 1, 1.0f, 0.9f, 1.0f, "Continue"},
+        {"the last wave cost too much for another", 1, 1.0f, 0.6f, 0.6f, "Exit"},
+        {"hurt", 2, 0.5f, 0.45f, 0.45f, "Exit"},
+        {"the fifth wave fights at full strength", 3, 0.9f, 0.75f, 0.75f, "Exit"},
+        {"strong enough for the fifth", 3, 0.9f, 0.88f, 0.9f, "Continue"},
+        {"six waves are enough for one visit", 5, 1.0f, 1.0f, 1.0f, "Exit"},
+    };
+    engine::GameObject* panel = dungeon->arenaInfo.get();
+    ASSERT_NE(panel, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::AutoplayArena fresh;
+        GamePlayManager::isLevel = true;
+        GamePlayManager::level.levelType = Level::LevelType::arena;
+        GamePlayManager::waveOfArena = c.wave;
+        panel->setActive(false);
+        for (float share : {c.start, c.lowest, c.now}) {
+            setHealthShare(share);
+            EXPECT_EQ(fresh.answerPanel(*world, 100).kind, Kind::none) << "no panel shown";
+        }
+        panel->setActive(true);
+        const app::ArenaStep step = fresh.answerPanel(*world, 100);
         ASSERT_EQ(step.kind, Kind::press);
         engine::GameObject* button = world->find(step.button);
         ASSERT_NE(button, nullptr) << step.button;
         EXPECT_EQ(button->name(), c.button);
     }
+}
 
-    // Having left, he does not walk straight back in.
+TEST_F(AutoplayArenaPlan, HavingLeftHeStaysAwayForAWhile) {
+    HeroInformation::player->keys = 1;
+    dungeon->EndOfArenaWave();
+    setHealthShare(0.3f);
+    ASSERT_EQ(world->find(plan.answerPanel(*world, 100).button)->name(), "Exit");
+
     setHealthShare(1.0f);
     EXPECT_EQ(plan.place(*world, 101).kind, Kind::none);
     EXPECT_EQ(plan.place(*world, 100 + app::AutoplayArena::kAwayFrames).kind, Kind::walk);

@@ -242,6 +242,29 @@ TEST_F(SkillScene, ANewGameMidSkillEndsTheSkillStateAndLocksBelowTheRequirement)
     EXPECT_TRUE(buttons[4]->isCoolDown);
 }
 
+// The menu hides the button bar, and hiding a button ends its sequences: neither the skill state
+// nor the cool-down may be left hanging by that.
+TEST_F(SkillScene, HidingTheBarMidSkillFreesTheHeroAndTheCoolDownGoesOnWhenShownAgain) {
+    unlock();
+    buttons[1]->PressButton();
+    run(0.5f);
+    ASSERT_TRUE(HeroInformation::isSkill);
+    const float before = fill(*buttons[1]);
+    buttons[1]->gameObject().parent()->setActive(false);
+    EXPECT_FALSE(HeroInformation::isSkill);
+    run(20.0f);
+    buttons[1]->gameObject().parent()->setActive(true);
+    EXPECT_TRUE(buttons[1]->isCoolDown);
+    EXPECT_NEAR(fill(*buttons[1]), before, 0.02f);
+    // A resumed fill takes the cool-down and a second more.
+    run(9.5f);
+    EXPECT_FALSE(buttons[1]->isCoolDown);
+    EXPECT_EQ(color(*buttons[1]), (engine::Color{1, 1, 1, 1}));
+    // And another skill may start.
+    buttons[2]->PressButton();
+    EXPECT_TRUE(buttons[2]->isCoolDown);
+}
+
 TEST_F(SkillScene, APausedCoolDownResumesFromWhereItStands) {
     unlock();
     buttons[0]->PressButton();

@@ -6,6 +6,8 @@
 #include "dungeon/DungeonComponents.h"
 #include "dungeon/EnemyEvent.h"
 #include "platform/anim/AnimComponents.h"
+#include "platform/nav/NavComponents.h"
+#include "platform/nav/NavMeshGate.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
@@ -188,6 +190,7 @@ protected:
 TEST_F(DoorPrefabTest, TheLeafBarsTheWayUntilTheDoorOpens) {
     engine::Resources::setRoot(DUNGEON_CONTENT_DIR);
     engine::registerAnimComponents(registry);
+    engine::registerNavComponents(registry);
     engine::registerPhysicsComponents(registry);
     engine::registerRenderComponents(registry);
     engine::registerUiComponents(registry);
@@ -197,6 +200,11 @@ TEST_F(DoorPrefabTest, TheLeafBarsTheWayUntilTheDoorOpens) {
     ASSERT_TRUE(placed) << placed.error();
     Door* door = placed.value()->getComponent<Door>();
     ASSERT_NE(door, nullptr);
+    const engine::NavMeshGate* gate = placed.value()->getComponent<engine::NavMeshGate>();
+    ASSERT_NE(gate, nullptr);
+    GamePlayManager::level.isSweep = false;
+    frames(1);
+    EXPECT_TRUE(gate->isClosed()) << "walkers keep out of the shut doorway";
     // Someone else to run into it: a character body, far from the hero.
     world.beginBatch();
     engine::GameObject& runner = world.createObject("Runner");
@@ -225,8 +233,18 @@ TEST_F(DoorPrefabTest, TheLeafBarsTheWayUntilTheDoorOpens) {
     frames(2);
     run(3);
     EXPECT_TRUE(door->open);
+    EXPECT_FALSE(gate->isClosed());
     EXPECT_EQ(door->animator->currentStateName(), "opened");
     EXPECT_GT(runner.transform().position().z, 12.0f) << "through the opened door";
+    // Shut again, it stays passable to walkers while a touch would open it, and bars the doorway
+    // once the next room is being fought.
+    EnemyEvent::DoorClose();
+    frames(1);
+    EXPECT_FALSE(door->open);
+    EXPECT_FALSE(gate->isClosed());
+    GamePlayManager::level.isSweep = false;
+    frames(1);
+    EXPECT_TRUE(gate->isClosed());
 }
 
 } // namespace

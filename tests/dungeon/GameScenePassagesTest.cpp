@@ -14,6 +14,8 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavMeshWorld.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/SphereCollider.h"
@@ -73,6 +75,35 @@ TEST_F(GameScenePassages, RoomZerosDoorShowsTheMarkUntilTheRoomIsClearedThenOpen
     EXPECT_EQ(door->animator->currentStateName(), "open");
     seconds(1);
     EXPECT_EQ(door->animator->currentStateName(), "opened");
+}
+
+TEST_F(GameScenePassages, AShutDoorKeepsPathsOutOfTheDoorwayUntilItWouldOpen) {
+    const engine::NavMeshWorld& nav = engine::NavMeshWorld::in(*world);
+    ASSERT_TRUE(nav.hasMesh());
+    engine::GameObject* doorObject = world->find("Doors/Door0");
+    ASSERT_NE(doorObject, nullptr);
+    Door* door = doorObject->getComponent<Door>();
+    ASSERT_NE(door, nullptr);
+    const float doorZ = doorObject->transform().position().z;
+    const engine::Vec3 before{0, 0, doorZ - 5}, beyond{0, 0, doorZ + 5};
+    // A room being fought: its shut door is a wall to enemies and to anyone's route.
+    GamePlayManager::level.isSweep = false;
+    seconds(kFrame);
+    ASSERT_FALSE(door->open);
+    EXPECT_FALSE(nav.isReachable(before, beyond)) << "no way into the next room past a shut door";
+
+    door->Open();
+    EXPECT_TRUE(nav.isReachable(before, beyond));
+    // A new room shuts every door behind the hero, and the doorway with it.
+    EnemyEvent::DoorClose();
+    EXPECT_FALSE(door->open);
+    EXPECT_FALSE(nav.isReachable(before, beyond));
+
+    // Cleared, the shut door opens at a touch: the route through it is there again.
+    GamePlayManager::level.isSweep = true;
+    seconds(kFrame);
+    EXPECT_FALSE(door->open);
+    EXPECT_TRUE(nav.isReachable(before, beyond));
 }
 
 TEST_F(GameScenePassages, TheHeroRunningIntoTheDoorIsStoppedUntilItsRoomIsCleared) {
