@@ -25,8 +25,6 @@ constexpr float kWheelNotches = 3; // a flick of the wheel over a long list
 // Gold is worth most in the largest pack of the gem shop (30 gold a crystal against 100 or
 // more in the others), and the shop is all gold buys: the bot saves for it.
 constexpr std::int32_t kCrystalPackPrice = 3000;
-// The inventory shows this many rows; artifacts behind them cannot be reached from the menu.
-constexpr std::size_t kInventoryRows = 20;
 // Hero levels at which the five artifact cells open.
 constexpr std::array<std::int32_t, 5> kCellLevels = {2, 4, 6, 10, 15};
 
@@ -114,8 +112,7 @@ bool wearable(const PlayerClass& hero, std::int32_t id) {
 int bestCarried(const PlayerClass& hero) {
     int best = -1;
     float bestWorth = 0;
-    const std::size_t rows = std::min(hero.inventoryArtifacte.size(), kInventoryRows);
-    for (std::size_t i = 0; i < rows; ++i) {
+    for (std::size_t i = 0; i < hero.inventoryArtifacte.size(); ++i) {
         const std::int32_t id = hero.inventoryArtifacte[i];
         const float worth = artifactWorth(hero, id);
         if (wearable(hero, id) && worth > bestWorth) best = int(i), bestWorth = worth;
@@ -150,12 +147,11 @@ int surplusCarried(const PlayerClass& hero) {
     std::size_t locked = 0;
     for (std::int32_t level : kCellLevels)
         if (hero.playerLevel < level) ++locked;
-    const std::size_t rows = std::min(hero.inventoryArtifacte.size(), kInventoryRows);
     if (hero.inventoryArtifacte.size() <= locked) return -1;
     // Sell the least worth; ties go to the later row, so the older stock stays.
     int worst = -1;
     float worstWorth = 0;
-    for (std::size_t i = 0; i < rows; ++i) {
+    for (std::size_t i = 0; i < hero.inventoryArtifacte.size(); ++i) {
         const float worth = artifactWorth(hero, hero.inventoryArtifacte[i]);
         if (worst < 0 || worth <= worstWorth) worst = int(i), worstWorth = worth;
     }

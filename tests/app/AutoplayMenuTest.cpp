@@ -147,8 +147,9 @@ TEST_F(AutoplayMenuTest, ScrollsTheListsToRowsBelowTheirFoldAndSellsAllAtTheTopL
         hero["playerLevel"] = 15;
         hero["inventorySword"] = {0, 1, 2, 3, 4, 5, 6, 7};
         hero["currentSwordIndex"] = 0;
-        // Fourteen armour +2 (70 gold each) and, in the last row, health +120.
-        std::vector<int> carried(14, 2);
+        // Armour +2 (70 gold each) in more rows than the panel starts with and, in the last
+        // row, health +120.
+        std::vector<int> carried(21, 2);
         carried.push_back(13);
         hero["inventoryArtifacte"] = carried;
         hero["currentArtifactes"] = nlohmann::json::array();
@@ -161,7 +162,7 @@ TEST_F(AutoplayMenuTest, ScrollsTheListsToRowsBelowTheirFoldAndSellsAllAtTheTopL
     EXPECT_EQ(hero["currentArtifactes"], nlohmann::json({13}));
     // Every cell is open at level 15: nothing is kept back for a later one.
     EXPECT_EQ(hero["inventoryArtifacte"], nlohmann::json::array());
-    EXPECT_EQ(hero["gold"], 14 * 70);
+    EXPECT_EQ(hero["gold"], 21 * 70);
 }
 
 } // namespace
