@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/SliderPercent.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
 #include "platform/ui/Toggle.h"
@@ -165,6 +166,10 @@ void registerUiComponents(ComponentRegistry& registry) {
                        return true;
                    }),
                "Starting value; authored after minValue and maxValue so it is clamped to them.");
+
+    registry.add<SliderPercent>("SliderPercent")
+        .field<&SliderPercent::slider>(
+            "Path of the slider whose value the text label on this object shows as a percentage.");
 
     registry.add<Toggle>("Toggle")
         .field<&Toggle::interactable>("Whether a click flips it.")

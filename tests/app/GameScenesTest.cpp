@@ -19,7 +19,10 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,13 +87,16 @@ TEST(GameScenes, EveryBuildListSceneStartsWithoutAWarning) {
     }
 }
 
-TEST(GameScenes, TheLoadingTitleIsInTheMenuLanguage) {
+TEST(GameScenes, TheLoadingScreenSpeaksTheMenuLanguage) {
     struct Case {
         const char* systemLanguage;
         const char* title;
+        const char* hints; // the text file the hint line is one piece of
     };
-    for (const Case& c : {Case{"Russian", "Подземелье"}, Case{"Ukrainian", "Подземелье"},
-                          Case{"English", "ﺔﻧﺍﺰﻧﺯ"}, Case{"Japanese", "ﺔﻧﺍﺰﻧﺯ"}}) {
+    for (const Case& c :
+         {Case{"Russian", "Подземелье", "RU/info.txt"},
+          Case{"Ukrainian", "Подземелье", "RU/info.txt"}, Case{"English", "ﺔﻧﺍﺰﻧﺯ", "EN/info.txt"},
+          Case{"Japanese", "ﺔﻧﺍﺰﻧﺯ", "EN/info.txt"}}) {
         SCOPED_TRACE(c.systemLanguage);
         testsupport::TempDir data{"scenes"};
         app::Options o = headless(data, "Loading", 3);
@@ -98,11 +104,33 @@ TEST(GameScenes, TheLoadingTitleIsInTheMenuLanguage) {
         app::GameApp game(o, DUNGEON_CONTENT_DIR);
         ASSERT_EQ(game.run(), 0);
         EXPECT_EQ(labelOf(game.world().find("LoadingUI/Title")), c.title);
-        // The bar is up from the first frame, long before the game scene starts loading.
+        // The bar is up from the first frame, long before the game scene starts loading, and its
+        // caption reads what it shows.
         engine::GameObject* bar = game.world().find("LoadingUI/Progress");
         ASSERT_NE(bar, nullptr);
         EXPECT_TRUE(bar->activeInHierarchy());
+        EXPECT_EQ(labelOf(game.world().find("LoadingUI/Percent")), "0%");
+
+        const std::string hint = labelOf(game.world().find("LoadingUI/Hint"));
+        std::ifstream file(std::filesystem::path(DUNGEON_CONTENT_DIR) / c.hints);
+        std::stringstream hints;
+        hints << file.rdbuf();
+        ASSERT_FALSE(hints.str().empty());
+        EXPECT_GT(hint.size(), 10u);
+        EXPECT_NE(hints.str().find(hint), std::string::npos) << hint;
     }
+}
+
+TEST(GameScenes, TheLoadingScreensPictureIsThere) {
+    engine::Resources::setRoot(DUNGEON_CONTENT_DIR);
+    auto scene = engine::Resources::loadJson("Scenes/Loading");
+    ASSERT_TRUE(scene);
+    const std::string dump = scene->dump();
+    ASSERT_NE(dump.find("Sprites/Loading/Background"), std::string::npos);
+    auto png = engine::Resources::loadBytes("Sprites/Loading/Background");
+    ASSERT_TRUE(png);
+    ASSERT_GT(png->size(), 24u);
+    EXPECT_EQ(std::string(png->begin() + 1, png->begin() + 4), "PNG");
 }
 
 TEST(GameScenes, TheGameSceneHoldsWhatItsComponentsFind) {

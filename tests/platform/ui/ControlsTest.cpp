@@ -4,6 +4,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/SliderPercent.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/LogCapture.h"
@@ -203,4 +205,32 @@ TEST(UiControls, ButtonStatesTintItsOwnOrTargetGraphicNotItsLabels) {
     items = s.ui.drawList(s.world);
     EXPECT_EQ(items[0].color, Color::white());
     EXPECT_EQ(items[1].color, (Color{0, 0.78f, 0, 1}));
+}
+
+TEST(SliderPercentTest, CaptionRoundsDownSoOnlyAFullBarReadsAHundred) {
+    struct Case {
+        float share;
+        const char* caption;
+    };
+    for (const Case& c :
+         {Case{0, "0%"}, Case{0.004f, "0%"}, Case{0.29f, "29%"}, Case{0.456f, "45%"},
+          Case{0.999f, "99%"}, Case{1, "100%"}, Case{-0.5f, "0%"}, Case{1.5f, "100%"}})
+        EXPECT_EQ(SliderPercent::caption(c.share), c.caption) << c.share;
+}
+
+TEST(SliderPercentTest, LabelFollowsTheSliderAcrossItsRange) {
+    World world;
+    GameObject& barObject = world.createObject("bar");
+    auto& bar = barObject.addComponent<Slider>();
+    bar.minValue = 10;
+    bar.maxValue = 20;
+    bar.setValue(10);
+    GameObject& labelObject = world.createObject("label");
+    auto& label = labelObject.addComponent<Text>();
+    labelObject.addComponent<SliderPercent>().slider = bar;
+    world.step(0.02f);
+    EXPECT_EQ(label.text, "0%");
+    bar.setValue(17.5f);
+    world.step(0.02f);
+    EXPECT_EQ(label.text, "75%");
 }
