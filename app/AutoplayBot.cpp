@@ -1,9 +1,11 @@
 #include "app/AutoplayBot.h"
 
 #include "combat/EnemyScript.h"
+#include "combat/Fire.h"
 #include "combat/MainInput.h"
 #include "combat/PlayerHelth.h"
 #include "combat/SkillButton.h"
+#include "dialogue/DialogueHelper.h"
 #include "dialogue/GetButtonIndex.h"
 #include "dialogue/NpcScript.h"
 #include "dungeon/Chest.h"
@@ -41,6 +43,8 @@ constexpr std::int64_t kDodgeFrames = 40;
 constexpr std::int64_t kGiveUpFrames = 240;
 constexpr std::int64_t kSearchLegFrames = 180;
 constexpr std::int64_t kPursueFrames = 900;
+constexpr float kFireClear = 2.2f;  // the hero keeps his centre this far from a fire pit's
+constexpr float kFireRim = 1.5f;    // closer than this he is in the flames
 constexpr float kRestUntil = 0.8f;  // health a hero with the heal wants before the next room
 constexpr float kReach = 1.6f;      // close enough to swing at an enemy
 constexpr float kSeeEnemy = 30.0f;  // enemies further away are in another room
@@ -54,6 +58,11 @@ float flatDistance(engine::Vec3 a, engine::Vec3 b) {
 
 int questCount() {
     return engine::StoredSettings::current().getInt(NpcScript::kQuestCount, 0);
+}
+
+// Replies that close the conversation: the goodbye and the greeting's early ways out.
+bool endsTalk(int node) {
+    return node == 1000 || node == 110 || node == 111 || node == 112;
 }
 
 // The NPC has something to say that moves the game on: the first quest to hand out, or a quest
@@ -135,16 +144,29 @@ bool AutoplayBot::pressNamed(std::initializer_list<const char*> names) {
 }
 
 bool AutoplayBot::pressReply() {
-    // The first reply shown: it is the one that carries the conversation forward.
+    // A player reads the replies: he takes the first that carries the talk on (to the greeting's
+    // gifts, to the reward choice, whose first offer is the sword) and leaves only when nothing
+    // else is offered. A panel over a reply (the welcome) is answered first.
+    engine::Button* first = nullptr;
+    engine::Button* onward = nullptr;
+    bool covered = false;
     for (GetButtonIndex* reply : world_.findComponents<GetButtonIndex>()) {
         engine::Button* button = reply->gameObject().getComponent<engine::Button>();
-        if (!button || !button->isActiveAndEnabled() || !button->interactable || !onTop(*button))
+        if (!button || !button->isActiveAndEnabled() || !button->interactable) continue;
+        if (!onTop(*button)) {
+            covered = true;
             continue;
-        goal_ = "reply";
-        if (frame_ >= nextPressFrame_) press(*button);
-        return true;
+        }
+        if (!first) first = button;
+        const int slot = reply->gameObject().siblingIndex();
+        if (!onward && slot >= 0 && slot < int(DialogueHelper::nextNodeArray.size()) &&
+            !endsTalk(DialogueHelper::nextNodeArray[std::size_t(slot)]))
+            onward = button;
     }
-    return false;
+    if (!first || (covered && !onward)) return false;
+    goal_ = "reply";
+    if (frame_ >= nextPressFrame_) press(onward ? *onward : *first);
+    return true;
 }
 
 bool AutoplayBot::pressPanels() {
@@ -279,7 +301,7 @@ bool AutoplayBot::gatherLoot() {
     const engine::Vec3 at = hero()->transform().position();
     for (Srystall* crystal : world_.findComponents<Srystall>()) {
         const engine::Vec3 p = crystal->transform().position();
-        if (flatDistance(p, at) > kSeeLoot || givenUp(crystal)) continue;
+        if (flatDistance(p, at) > kSeeLoot || givenUp(crystal) || nearFire(p)) continue;
         goal_ = "crystal";
         notePursuit(crystal);
         if (flatDistance(p, at) < 0.6f) noteStanding(crystal);
@@ -292,6 +314,7 @@ bool AutoplayBot::gatherLoot() {
     for (Chest* chest : world_.findComponents<Chest>()) {
         if (chest->open || givenUp(chest)) continue;
         const engine::Vec3 p = chest->transform().position();
+        if (nearFire(p)) continue;
         if (flatDistance(p, at) > kSeeLoot) continue;
         goal_ = "chest";
         notePursuit(chest);
@@ -406,7 +429,41 @@ void AutoplayBot::walkTo(engine::Vec3 target, float arriveWithin) {
         walk_.corners.erase(walk_.corners.begin());
     engine::Vec3 toward = walk_.corners.front();
     if (flatDistance(toward, at) < kCornerDone) toward = target;
-    steer(toward - at);
+    steer(clearOfFire(at, toward - at));
+}
+
+engine::Vec3 AutoplayBot::clearOfFire(engine::Vec3 at, engine::Vec3 direction) const {
+    // A fire pit burns for more than a level's worth of health each quarter second: the path
+    // leads round its rim, never across it.
+    engine::Vec3 d{direction.x, 0, direction.z};
+    const float length = std::sqrt(d.x * d.x + d.z * d.z);
+    if (length < 1e-4f) return direction;
+    d = d * (1.0f / length);
+    for (Fire* fire : world_.findComponents<Fire>()) {
+        const engine::Vec3 p = fire->transform().position();
+        engine::Vec3 away{at.x - p.x, 0, at.z - p.z};
+        const float dist = std::sqrt(away.x * away.x + away.z * away.z);
+        if (dist > kFireClear || dist < 1e-3f) continue;
+        away = away * (1.0f / dist);
+        const float into = -(d.x * away.x + d.z * away.z);
+        if (into > 0) {
+            // Keep only the part of the step along the rim; straight at it, go round the left.
+            d = d + away * into;
+            if (d.x * d.x + d.z * d.z < 1e-4f) d = {-away.z, 0, away.x};
+        }
+        // Closer than the rim: step out as well.
+        const float push = std::clamp((kFireClear - dist) / (kFireClear - kFireRim), 0.0f, 1.0f);
+        d = d + away * push;
+        const float l = std::sqrt(d.x * d.x + d.z * d.z);
+        if (l > 1e-4f) d = d * (1.0f / l);
+    }
+    return d;
+}
+
+bool AutoplayBot::nearFire(engine::Vec3 point) const {
+    for (Fire* fire : world_.findComponents<Fire>())
+        if (flatDistance(fire->transform().position(), point) < kFireClear) return true;
+    return false;
 }
 
 bool AutoplayBot::unstick(engine::Vec3 at) {

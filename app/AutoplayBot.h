@@ -82,6 +82,9 @@ private:
     // Steering: run along the planned path to `target`, or face a point without running.
     void walkTo(engine::Vec3 target, float arriveWithin);
     void face(engine::Vec3 point);
+    // The walking direction bent round the fire pits near the hero.
+    engine::Vec3 clearOfFire(engine::Vec3 heroPosition, engine::Vec3 direction) const;
+    bool nearFire(engine::Vec3 point) const;
     void steer(engine::Vec3 direction);
     void release();
     void holdAttack(bool held);
