@@ -18,6 +18,7 @@
 #include "shell/First.h"
 #include "shell/GameController.h"
 #include "shell/InfoPanel.h"
+#include "shell/LanguageSwitch.h"
 #include "shell/Menu.h"
 #include "shell/PauseFlag.h"
 #include "shell/PlayerResurection.h"
@@ -26,6 +27,9 @@
 #include "shell/Traning.h"
 
 void registerShellComponents(engine::ComponentRegistry& registry) {
+    registry.add<LanguageSwitch>("LanguageSwitch")
+        .field<&LanguageSwitch::label>("Path of the label that names the menu language in use.")
+        .field<&LanguageSwitch::scene>("Scene opened again in the new language.");
     registry.add<ReturnGate>("ReturnGate")
         .field<&ReturnGate::scene>("Scene the secret room's way out loads.");
     registry.add<First>("First")

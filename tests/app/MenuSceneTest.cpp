@@ -1,18 +1,23 @@
 // The menu of the real game scene as a player meets it: the side entry of the page shown is the
-// one marked, whoever turned to it, and the settings page's turning and camera sliders can never
-// leave the hero unable to turn or the camera pad dead, in play or after a relaunch.
+// one marked, whoever turned to it; the settings page's turning and camera sliders can never
+// leave the hero unable to turn or the camera pad dead, in play or after a relaunch; and its
+// language control switches every text between Russian and the second language, for good.
 
 #include "combat/MainInput.h"
+#include "dialogue/LocalizationManager.h"
 #include "hero/HeroInformation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/World.h"
 #include "platform/input/TouchPad.h"
+#include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "services/AdsManager.h"
 #include "shell/GameController.h"
 #include "shell/InfoPanel.h"
+#include "shell/LanguageSwitch.h"
 #include "tests/dungeon/GameSceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +32,7 @@ protected:
     void SetUp() override {
         startGame();
         if (HasFatalFailure()) return;
-        menuUi = world->findIncludingInactive("MenuUi");
-        ASSERT_NE(menuUi, nullptr);
-        panel = menuUi->findChild("Window/InfoPanel");
-        ASSERT_NE(panel, nullptr);
+        findMenu();
     }
 
     void press(engine::GameObject* control) {
@@ -72,6 +74,22 @@ protected:
     engine::TouchPad* cameraPad() const {
         engine::GameObject* o = world->find("Controls/CameraPad");
         return o ? o->getComponent<engine::TouchPad>() : nullptr;
+    }
+
+    // After a scene load the menu is another object.
+    void findMenu() {
+        menuUi = world->findIncludingInactive("MenuUi");
+        ASSERT_NE(menuUi, nullptr);
+        panel = menuUi->findChild("Window/InfoPanel");
+        ASSERT_NE(panel, nullptr);
+    }
+    std::string textOf(const std::string& path) const {
+        engine::GameObject* o = menuUi->findChild(path);
+        auto* t = o ? o->getComponent<engine::Text>() : nullptr;
+        return t ? t->text : "<no label at " + path + ">";
+    }
+    static int stored(std::string_view key) {
+        return engine::StoredSettings::current().getInt(key, -1);
     }
 
     engine::GameObject* menuUi = nullptr;
@@ -131,12 +149,45 @@ TEST_F(MenuScene, TheTurningAndCameraSlidersAtTheirLowestStillTurnTheHeroAndTheC
     startGame();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FLOAT_EQ(HeroInformation::player->settings.joystick, 0);
-    menuUi = world->findIncludingInactive("MenuUi");
-    panel = menuUi->findChild("Window/InfoPanel");
+    findMenu();
     EXPECT_GE(input()->speedRotation, 1.0f);
     openMenu();
     openPage(5);
     world->step(gamescene::kFrame);
     EXPECT_GE(input()->speedRotation, 1.0f);
     EXPECT_GT(cameraPad()->horizontalSensitivity, 0.0f);
+}
+
+TEST_F(MenuScene, TheLanguageControlSwitchesEveryTextAndTheChoiceIsKept) {
+    const int before = LocalizationManager::localizationIndex;
+    openMenu();
+    openPage(5);
+    const std::string switchLabel = "Window/InfoPanel/Page5/Language/Switch/Label";
+    EXPECT_EQ(textOf(switchLabel), LanguageSwitch::languageName(before));
+    const std::string settingsCaption = textOf("Window/Menu/Entry5/Caption");
+    // The hero goes with the scene: what he has is saved on the way.
+    HeroInformation::player->gold = 4321;
+
+    for (int turn = 0; turn < 2; ++turn) {
+        const int expected = turn == 0 ? 1 - before : before;
+        press(menuUi->findChild("Window/InfoPanel/Page5/Language/Switch"));
+        seconds(2.5f); // past the opening, which hides the pause control for 2 s
+        findMenu();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(LocalizationManager::localizationIndex, expected);
+        EXPECT_EQ(stored(LocalizationManager::LOCALIZATION_MENU), expected);
+        // Russian speaks with Russian dialogue, the second language with another one.
+        EXPECT_EQ(stored(LocalizationManager::LOCALIZATION_DIALOGUE) == 0, expected == 0);
+        EXPECT_EQ(HeroInformation::player->gold, 4321);
+        EXPECT_FALSE(menuUi->activeSelf()) << "the scene opens again with the menu closed";
+        openMenu();
+        openPage(5);
+        EXPECT_EQ(textOf(switchLabel), LanguageSwitch::languageName(expected));
+        const std::string caption = textOf("Window/Menu/Entry5/Caption");
+        if (expected == before)
+            EXPECT_EQ(caption, settingsCaption);
+        else
+            EXPECT_NE(caption, settingsCaption) << "the menu reads its captions anew";
+        EXPECT_NE(caption, "");
+    }
 }
