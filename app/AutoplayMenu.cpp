@@ -4,6 +4,7 @@
 #include "hero/PlayerClass.h"
 #include "items/ItemDataManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -158,6 +159,15 @@ int surplusCarried(const PlayerClass& hero) {
     return worst;
 }
 
+// Crystals it takes to raise every characteristic to its cap.
+std::int64_t stepsToCaps(const PlayerClass& hero) {
+    std::int64_t steps = 0;
+    for (const CharacteristicRef& c : hero.characterList)
+        if (c && c->value < c->maxValue)
+            steps += (std::int64_t{c->maxValue} - c->value + c->k - 1) / std::max(1, c->k);
+    return steps;
+}
+
 // The owned sword the hero may hold that hits hardest, when it beats the one in hand.
 int betterSword(const PlayerClass& hero) {
     const Item* held = sword(hero.currentSwordIndex);
@@ -238,7 +248,8 @@ bool AutoplayMenu::wanted(Errand errand) {
     case Errand::sellArtifact:
         return surplusCarried(*hero) >= 0;
     case Errand::buyCrystals:
-        return hero->gold >= kCrystalPackPrice;
+        // Crystals with no row left to take them are gold thrown away.
+        return hero->gold >= kCrystalPackPrice && hero->experiencePoint < stepsToCaps(*hero);
     case Errand::upgrade:
         return hero->experiencePoint > 0 && upgradeChoice() >= 0;
     case Errand::none:
@@ -256,7 +267,7 @@ AutoplayMenu::Errand AutoplayMenu::nextErrand() const {
     return Errand::none;
 }
 
-const char* AutoplayMenu::pageOf(Errand errand, int& entry) {
+const char* AutoplayMenu::errandName(Errand errand, int& entry) {
     switch (errand) {
     case Errand::upgrade:
         entry = 1;
@@ -350,6 +361,13 @@ bool AutoplayMenu::press(engine::GameObject* object) {
     return true;
 }
 
+void AutoplayMenu::rest(Errand errand) {
+    int entry = 0;
+    engine::Log::debug("autoplay: the menu does not answer \"", errandName(errand, entry),
+                       "\" at frame ", frame_, "; it waits a while");
+    restUntil_[std::size_t(errand)] = frame_ + kRestFrames;
+}
+
 bool AutoplayMenu::step(std::int64_t frame, std::string& goal) {
     frame_ = frame;
     if (const Snapshot now = snapshot(); now != last_) {
@@ -357,12 +375,12 @@ bool AutoplayMenu::step(std::int64_t frame, std::string& goal) {
         fruitlessPresses_ = 0;
     }
     if (fruitlessPresses_ >= kFruitlessPresses) {
-        restUntil_[std::size_t(current_)] = frame + kRestFrames;
+        rest(current_);
         fruitlessPresses_ = 0;
     }
     const Errand errand = current_ = nextErrand();
     int entry = 0;
-    goal = pageOf(errand, entry);
+    goal = errandName(errand, entry);
     if (errand == Errand::none) {
         if (!open()) return false;
         const int before = fruitlessPresses_;
@@ -375,9 +393,9 @@ bool AutoplayMenu::step(std::int64_t frame, std::string& goal) {
     if (!world_.find(page))
         return press(world_.find(kEntries + std::to_string(entry))) || press(world_.find(kClose));
     if (press(controlFor(errand))) return true;
-    // The page does not offer what the record promised: leave this errand be for a while.
-    restUntil_[std::size_t(errand)] = frame + kRestFrames;
-    goal = pageOf(Errand::none, entry);
+    // The page does not offer what the record promised.
+    rest(errand);
+    goal = errandName(Errand::none, entry);
     return press(world_.find(kClose));
 }
 

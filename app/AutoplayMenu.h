@@ -40,9 +40,6 @@ public:
     // Open as far as a player can tell: the menu's window with its close control shows.
     bool open() const;
 
-    // Characteristic (position in the hero's list) the next crystal goes to; -1: none worth it.
-    static int upgradeChoice();
-
 private:
     enum class Errand {
         none,
@@ -63,12 +60,17 @@ private:
     // The hero record asks for this errand now.
     static bool wanted(Errand errand);
     Errand nextErrand() const;
-    static const char* pageOf(Errand errand, int& entry);
+    // What the bot is after, for its goal line; `entry` is the menu entry of the errand's page.
+    static const char* errandName(Errand errand, int& entry);
+    // Characteristic (position in the hero's list) the next crystal goes to; -1: none worth it.
+    static int upgradeChoice();
     static Snapshot snapshot();
     // The control this errand presses on its page, or null when the page does not show it.
     engine::GameObject* controlFor(Errand errand) const;
     // Presses `object`'s button, scrolling its list first when the row is out of sight.
     bool press(engine::GameObject* object);
+    // Leaves an errand the menu does not answer alone for a while.
+    void rest(Errand errand);
 
     engine::World& world_;
     std::int64_t frame_ = 0;

@@ -108,6 +108,19 @@ TEST_F(AutoplayMenuTest, SpendsEveryCrystalAndTheGoldForMoreHealthAndAttackFirst
     EXPECT_GE(value(hero, "electricity"), 4);
 }
 
+TEST_F(AutoplayMenuTest, KeepsTheGoldWhenEveryCharacteristicIsAtItsCap) {
+    storeHero([](nlohmann::json& hero) {
+        for (auto& [name, c] : hero.items())
+            if (c.is_object() && c.contains("maxValue")) c["value"] = c["bonus"] = c["maxValue"];
+        hero["gold"] = 3500;
+    });
+    const nlohmann::json hero = playAWhile(0.1);
+    ASSERT_TRUE(hero.is_object());
+    // No crystals bought for rows that cannot take them; the launch's three stay unspent.
+    EXPECT_EQ(hero["gold"], 3500);
+    EXPECT_EQ(hero["experiencePoint"], 3);
+}
+
 TEST_F(AutoplayMenuTest, TakesTheBestSwordHisLevelAllowsAndWearsTheBestArtifact) {
     storeHero([](nlohmann::json& hero) {
         hero["playerLevel"] = 3;
