@@ -7,7 +7,8 @@
 // are planned on the navigation mesh.
 //
 // What it aims for, first match wins: a panel on screen that waits for a press; an enemy awake
-// in the room; the arena for a hero with keys (AutoplayArena); the NPC while a quest waits to be
+// in the room; the menu while the hero record has crystals to spend or gear to change
+// (AutoplayMenu); the arena for a hero with keys (AutoplayArena); the NPC while a quest waits to be
 // taken or reported; a lit teleporter; a crystal or a closed chest close by once the room is
 // clear; the next room in the row.
 

@@ -153,6 +153,10 @@ engine::GameObject* Teleporter::advanceLevels() {
 
 void Teleporter::moveHeroTo(const engine::GameObject& target) {
     const engine::Vec3 at = target.transform().position();
-    if (engine::GameObject* hero = player.get()) hero->transform().setPosition(at);
+    // He arrives facing the way the arrival point faces (into the hall, as a new start does),
+    // not the way he happened to walk in: side on to the camera his rest pose, sword held up,
+    // reads as a swing frozen half way.
+    if (engine::GameObject* hero = player.get())
+        hero->transform().setPositionAndRotation(at, target.transform().rotation());
     if (engine::GameObject* rig = cameraSystem.get()) rig->transform().setPosition(at);
 }

@@ -67,6 +67,7 @@ private:
     void findParts();
     // The hero's dungeon level, game level and quest keys after the move; returns the arrival.
     engine::GameObject* advanceLevels();
+    // Puts the hero on `target`, facing its way, and the camera rig with him.
     void moveHeroTo(const engine::GameObject& target);
 
     bool glowing_ = false;

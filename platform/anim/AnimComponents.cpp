@@ -23,7 +23,8 @@ bool readController(Animator& animator, const Json& j, BindContext& ctx, std::st
     return true;
 }
 
-// "poses": [{"state": name, "angles": [x, y, z] degrees, "curve": "swing" | "cycle" | "hold"}].
+// "poses": [{"state": name, "angles": [x, y, z] degrees,
+//            "curve": "swing" | "cycle" | "hold" | "release"}].
 bool readPoses(StatePose& pose, const Json& j, BindContext& ctx, std::string& err) {
     if (!j.is_array())
         return err = "expected an array of {\"state\", \"angles\", \"curve\"}", false;
@@ -71,7 +72,8 @@ void registerAnimComponents(ComponentRegistry& registry) {
                std::function<bool(StatePose&, const Json&, BindContext&, std::string&)>(readPoses),
                "How the part turns in states of the Animator above it: [{\"state\", \"angles\": "
                "[x, y, z] degrees, \"curve\": \"swing\" (out and back), \"cycle\" (to and "
-               "fro) or \"hold\" (into the pose and held)}]; it rests in other states.");
+               "fro), \"hold\" (into the pose and held) or \"release\" (out of the pose back "
+               "to rest)}]; it rests in other states.");
 }
 
 } // namespace engine

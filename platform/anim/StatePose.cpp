@@ -19,6 +19,11 @@ float StatePose::weight(PoseCurve curve, float normalizedTime) {
         return std::sin(2 * kPi * t);
     case PoseCurve::hold:
         return std::min(normalizedTime * 4, 1.0f);
+    case PoseCurve::release: {
+        // Eased at both ends, so a part that fell with a held pose rises without a jerk.
+        const float u = std::clamp(normalizedTime, 0.0f, 1.0f);
+        return 1 - u * u * (3 - 2 * u);
+    }
     }
     return 0;
 }

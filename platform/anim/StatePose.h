@@ -24,13 +24,14 @@ namespace engine {
 class Animator;
 
 enum class PoseCurve {
-    swing, // out and back once over each play-through
-    cycle, // forward, back through rest and the other way, once per play-through
-    hold,  // into the pose over the first quarter, then held
+    swing,   // out and back once over each play-through
+    cycle,   // forward, back through rest and the other way, once per play-through
+    hold,    // into the pose over the first quarter, then held
+    release, // in the pose as the state starts, easing back to rest by its end (getting up)
 };
 template <>
 struct EnumNames<PoseCurve> {
-    static constexpr std::array<std::string_view, 3> names = {"swing", "cycle", "hold"};
+    static constexpr std::array<std::string_view, 4> names = {"swing", "cycle", "hold", "release"};
 };
 
 struct StatePoseEntry {

@@ -3,6 +3,8 @@
 
 #include "dungeon/DungeonComponents.h"
 #include "platform/anim/AnimComponents.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/fx/FxComponents.h"
 #include "platform/fx/FxSystem.h"
@@ -147,6 +149,50 @@ TEST(ModelPrefabs, ChestLidTurnsAboutTheBackEdgeOfTheBox) {
         box->transform().position() + Vec3{0, boxShape->size.y * 0.5f, -boxShape->size.z * 0.5f};
     EXPECT_NEAR(hinge.y, boxTopBack.y, 0.01f);
     EXPECT_NEAR(hinge.z, boxTopBack.z, 0.01f);
+}
+
+TEST(ModelPrefabs, HeroGetsUpFromWhereHeFellAndCarriesNoPoseOutOfAnArrival) {
+    ModelWorld w;
+    AnimationSystem::install(w.world);
+    GameObject& player = w.world.createObject("player");
+    auto& animator = player.addComponent<Animator>();
+    animator.controller = "Animations/Hero";
+    auto placed = w.prefabs->instantiate("Models/Hero", &player, {}, Quat{});
+    ASSERT_TRUE(placed);
+    GameObject* body = placed.value();
+    GameObject* arm = body->findChild("ArmR");
+    ASSERT_NE(arm, nullptr);
+    auto step = [&](float s) {
+        for (float t = 0; t < s; t += 1.0f / 60)
+            w.world.step(1.0f / 60);
+    };
+    step(0.1f);
+    const Quat standing = body->transform().localRotation();
+    const Quat armAtRest = arm->transform().localRotation();
+
+    animator.play("dead");
+    step(1.6f);
+    const float fallen = angleBetween(body->transform().localRotation(), standing);
+    ASSERT_GT(fallen, 80.0f);
+    // Resurrected: he rises from the floor over the state, not upright in one frame.
+    animator.play("up");
+    step(1.0f / 60);
+    EXPECT_GT(angleBetween(body->transform().localRotation(), standing), fallen - 5);
+    step(0.75f);
+    const float halfway = angleBetween(body->transform().localRotation(), standing);
+    EXPECT_GT(halfway, 20.0f);
+    EXPECT_LT(halfway, 65.0f);
+    step(1.0f);
+    EXPECT_LT(angleBetween(body->transform().localRotation(), standing), 0.5f);
+
+    // Arriving through a teleporter he lowers the sword and brings it back up, then stands as
+    // before: the arm is at rest when the arrival hands over to idle.
+    animator.play("in");
+    step(0.5f);
+    EXPECT_GT(angleBetween(arm->transform().localRotation(), armAtRest), 30.0f);
+    step(0.6f);
+    EXPECT_EQ(animator.currentStateName(), "idle");
+    EXPECT_LT(angleBetween(arm->transform().localRotation(), armAtRest), 0.5f);
 }
 
 } // namespace

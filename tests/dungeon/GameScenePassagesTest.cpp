@@ -14,7 +14,6 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
-#include "platform/input/Input.h"
 #include "platform/nav/NavMeshWorld.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/Layers.h"

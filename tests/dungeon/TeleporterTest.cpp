@@ -152,6 +152,31 @@ TEST_F(TeleporterTest, TheMoveClosesTheRoomStartsTheDungeonAfreshAndSavesOnArriv
     EnemyEvent::DisableEvent.unsubscribe(&countDisable);
 }
 
+TEST_F(TeleporterTest, TheHeroArrivesFacingTheWayTheArrivalPointFaces) {
+    // He walked in from the side; seen side on, the sword held up in his rest pose looked like a
+    // swing frozen half way until he was turned by hand.
+    struct Case {
+        float arrivalYaw;
+        engine::Vec3 facing;
+    };
+    for (const Case& c : {Case{0, {0, 0, 1}}, Case{90, {1, 0, 0}}}) {
+        SCOPED_TRACE(c.arrivalYaw);
+        TeleporterParts t = addTeleporter(kPadAt + engine::Vec3{c.arrivalYaw, 0, 0});
+        t.arrivals[0]->transform().setRotation(engine::Quat::euler(0, c.arrivalYaw, 0));
+        GamePlayManager::level.isSweep = true;
+        frames(1);
+        hero->transform().setRotation(engine::Quat::euler(0, -90, 0));
+        walkTo(kPadAt + engine::Vec3{c.arrivalYaw, 0, 0});
+        seconds(0.6f);
+        ASSERT_NEAR(hero->transform().position().x, t.arrivals[0]->transform().position().x, 0.01f);
+        const engine::Vec3 forward = hero->transform().forward();
+        EXPECT_NEAR(forward.x, c.facing.x, 1e-3f);
+        EXPECT_NEAR(forward.z, c.facing.z, 1e-3f);
+        seconds(1.2f);
+        t.teleporter->gameObject().setActive(false);
+    }
+}
+
 TEST_F(TeleporterTest, ATeleportCutShortLeavesTheHeroFreeToMove) {
     TeleporterParts t = addTeleporter(kPadAt, false, 2.0f);
     GamePlayManager::level.isSweep = true;

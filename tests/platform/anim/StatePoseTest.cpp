@@ -32,11 +32,13 @@ TEST(StatePose, CurvesOverAPlayThrough) {
         float time, weight;
     };
     const Case cases[] = {
-        {PoseCurve::swing, 0.0f, 0.0f},  {PoseCurve::swing, 0.5f, 1.0f},
-        {PoseCurve::swing, 1.0f, 0.0f},  {PoseCurve::swing, 1.5f, 0.0f}, // one-shot end pose
-        {PoseCurve::cycle, 0.25f, 1.0f}, {PoseCurve::cycle, 0.75f, -1.0f},
-        {PoseCurve::cycle, 1.25f, 1.0f}, {PoseCurve::hold, 0.125f, 0.5f},
-        {PoseCurve::hold, 0.5f, 1.0f},   {PoseCurve::hold, 3.0f, 1.0f},
+        {PoseCurve::swing, 0.0f, 0.0f},   {PoseCurve::swing, 0.5f, 1.0f},
+        {PoseCurve::swing, 1.0f, 0.0f},   {PoseCurve::swing, 1.5f, 0.0f}, // one-shot end pose
+        {PoseCurve::cycle, 0.25f, 1.0f},  {PoseCurve::cycle, 0.75f, -1.0f},
+        {PoseCurve::cycle, 1.25f, 1.0f},  {PoseCurve::hold, 0.125f, 0.5f},
+        {PoseCurve::hold, 0.5f, 1.0f},    {PoseCurve::hold, 3.0f, 1.0f},
+        {PoseCurve::release, 0.0f, 1.0f}, {PoseCurve::release, 0.5f, 0.5f},
+        {PoseCurve::release, 1.0f, 0.0f}, {PoseCurve::release, 2.5f, 0.0f}, // up and standing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(enumName(c.curve)) + " at " + std::to_string(c.time));
