@@ -10,6 +10,7 @@
 #include "dialogue/NpcScript.h"
 #include "dungeon/Chest.h"
 #include "dungeon/GamePlayManager.h"
+#include "dungeon/Level.h"
 #include "dungeon/SetEnemyRoom.h"
 #include "dungeon/Srystall.h"
 #include "dungeon/Teleporter.h"
@@ -21,6 +22,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMeshWorld.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -50,6 +52,7 @@ constexpr float kReach = 1.6f;      // close enough to swing at an enemy
 constexpr float kSeeEnemy = 30.0f;  // enemies further away are in another room
 constexpr float kSeeLoot = 14.0f;   // crystals and chests worth a detour
 constexpr float kCornerDone = 0.4f; // a path corner this close counts as passed
+constexpr float kFireMargin = 0.8f; // the hero's width and a little more, off a fire pit
 
 float flatDistance(engine::Vec3 a, engine::Vec3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -109,8 +112,10 @@ void AutoplayBot::decide() {
         release();
         return;
     }
+    if (keepOutOfFire()) return;
     // The menu stops the game: finish there first (a room entered while it opened waits).
     if (menu_.open() && useMenu()) return;
+    if (demonWing()) return;
     if (fight() || useMenu() || follow(arena_.place(world_, frame_)) || visitNpc() ||
         takeTeleporter() || gatherLoot() || nextRoom())
         return;
@@ -295,6 +300,70 @@ bool AutoplayBot::takeTeleporter() {
     goal_ = "teleporter";
     walkTo(best->transform().position(), 0.2f);
     return true;
+}
+
+bool AutoplayBot::keepOutOfFire() {
+    const engine::Vec3 at = hero()->transform().position();
+    for (Fire* fire : world_.findComponents<Fire>()) {
+        const engine::Vec3 pit = fire->transform().position();
+        const auto* box = fire->gameObject().getComponent<engine::BoxCollider>();
+        const float half = box ? std::max(box->size.x, box->size.z) / 2 : 0.8f;
+        const float dx = at.x - pit.x, dz = at.z - pit.z;
+        if (std::max(std::abs(dx), std::abs(dz)) > half + kFireMargin) continue;
+        goal_ = "out of the fire";
+        holdAttack(false);
+        steer({dx, 0, dz}); // straight away from the middle of the pit
+        return true;
+    }
+    return false;
+}
+
+bool AutoplayBot::demonWing() {
+    const Level& room = GamePlayManager::level;
+    if (!GamePlayManager::isLevel || room.levelType != Level::LevelType::demonLevel ||
+        GamePlayManager::inTeleport)
+        return false;
+    const engine::Vec3 at = hero()->transform().position();
+    EnemyScript* demon = nullptr;
+    bool inTheWay = false;
+    for (EnemyScript* enemy : world_.findComponents<EnemyScript>()) {
+        if (!enemy->alive) continue;
+        if (enemy->enemyType == EnemyScript::EnemyType::demon)
+            demon = enemy;
+        else if (flatDistance(enemy->transform().position(), at) <= kReach)
+            inTheWay = true;
+    }
+    // Cleared by the demon's death, while the others he fights come back as they fall: once it
+    // is over, out at once, before the rest wear the hero down; only those who stand in his way
+    // (one of their places is just before the teleporter) get the sword.
+    if (room.isSweep) return !inTheWay && takeLastTeleporter();
+    if (!demon) return false;
+    const engine::Vec3 target = demon->transform().position();
+    if (flatDistance(target, at) > kReach) {
+        // The demon strikes from further off than the sword reaches, and the others crowd
+        // round the hero: he cuts his way through whoever stands in reach.
+        if (inTheWay) return false;
+        goal_ = "fight the demon";
+        holdAttack(false);
+        walkTo(target, kReach * 0.8f);
+        return true;
+    }
+    goal_ = "fight the demon";
+    face(target);
+    holdAttack(true);
+    useSkills();
+    return true;
+}
+
+bool AutoplayBot::takeLastTeleporter() {
+    for (Teleporter* t : world_.findComponents<Teleporter>()) {
+        if (!t->last) continue;
+        goal_ = "last teleporter";
+        holdAttack(false);
+        walkTo(t->transform().position(), 0.2f);
+        return true;
+    }
+    return false; // not lit yet: the room's clearing shows it
 }
 
 bool AutoplayBot::gatherLoot() {

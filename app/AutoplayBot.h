@@ -6,11 +6,12 @@
 // the buttons on screen (dialogue replies, the welcome bonus, the end panel, offers). Its walks
 // are planned on the navigation mesh.
 //
-// What it aims for, first match wins: a panel on screen that waits for a press; an enemy awake
-// in the room; the menu while the hero record has crystals to spend or gear to change
-// (AutoplayMenu); the arena for a hero with keys (AutoplayArena); the NPC while a quest waits to be
-// taken or reported; a lit teleporter; a crystal or a closed chest close by once the room is
-// clear; the next room in the row.
+// What it aims for, first match wins: a panel on screen that waits for a press; off the edge of
+// a fire pit; in the demon wing, the demon and then the last teleporter; an enemy awake in the
+// room; the menu while the hero record has crystals to spend or gear to change (AutoplayMenu);
+// the arena for a hero with keys (AutoplayArena); the NPC while a quest waits to be taken or
+// reported; a lit teleporter; a crystal or a closed chest close by once the room is clear; the
+// next room in the row.
 
 #include "app/AutoplayArena.h"
 #include "app/AutoplayMenu.h"
@@ -68,6 +69,11 @@ private:
     bool useMenu();
     bool visitNpc();
     bool takeTeleporter();
+    // Fire burns harder the further the hero has come: he steps off a pit's edge first.
+    bool keepOutOfFire();
+    // The demon wing: the demon first, then out by the last teleporter.
+    bool demonWing();
+    bool takeLastTeleporter();
     bool gatherLoot();
     bool nextRoom();
     // Carries out what the arena plan asks for this frame; false when it asks nothing.

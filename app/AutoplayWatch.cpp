@@ -85,12 +85,24 @@ void AutoplayWatch::watchRoom(engine::World& world) {
         event("arena wave cleared: " + std::to_string(GamePlayManager::waveOfArena + 1));
     }
     waveDone_ = waveDone;
+    watchTeleport();
+}
+
+void AutoplayWatch::watchTeleport() {
+    const PlayerClass* hero = HeroInformation::player.get();
+    const std::pair<int, int> levels =
+        hero ? std::pair{hero->dungeonLevel, hero->gameLevel} : std::pair{0, 0};
     if (GamePlayManager::inTeleport && !teleporting_) {
         ++tally_.teleports;
-        const PlayerClass* hero = HeroInformation::player.get();
-        event("teleport" + (hero ? " to dungeon level " + std::to_string(hero->dungeonLevel) +
-                                       ", cycle " + std::to_string(hero->gameLevel)
-                                 : std::string()));
+        teleportFrom_ = levels;
+        teleportShown_ = false;
+    }
+    // The levels move on arrival, a moment after the hero steps in: the line names where he went.
+    if (teleporting_ && !teleportShown_ &&
+        (levels != teleportFrom_ || !GamePlayManager::inTeleport)) {
+        teleportShown_ = true;
+        event("teleport to dungeon level " + std::to_string(levels.first) + ", cycle " +
+              std::to_string(levels.second));
     }
     teleporting_ = GamePlayManager::inTeleport;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -54,6 +55,7 @@ public:
 private:
     void event(const std::string& text);
     void watchRoom(engine::World& world);
+    void watchTeleport();
     void watchHero();
     void watchQuests();
     void watchKills(engine::World& world);
@@ -71,6 +73,8 @@ private:
     bool swept_ = false;
     bool alive_ = true;
     bool teleporting_ = false;
+    bool teleportShown_ = true;
+    std::pair<int, int> teleportFrom_; // dungeon level and cycle when the hero stepped in
     bool waveDone_ = false;
     int playerLevel_ = 0;
     int questCount_ = 0;

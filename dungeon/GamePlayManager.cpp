@@ -215,7 +215,9 @@ void GamePlayManager::ExitArena() {
         if (engine::GameObject* control = opening->pauseObject.get()) control->setActive(true);
     if (engine::GameObject* panel = arenaInfo.get()) panel->setActive(false);
     if (engine::Animator* animator = heroAnimator(player)) animator->play("in");
-    if (engine::GameObject* hero = player.get()) hero->transform().setPosition(kStartPoint);
+    // Back at the start facing into the hall, as a new start and a teleporter arrival put him.
+    if (engine::GameObject* hero = player.get())
+        hero->transform().setPositionAndRotation(kStartPoint, engine::Quat::identity());
     if (engine::GameObject* rig = cameras.get()) rig->transform().setPosition(kStartPoint);
     EnemyEvent::DoorClose();
     EnemyEvent::ChestClose(true);

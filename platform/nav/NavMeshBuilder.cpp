@@ -21,6 +21,9 @@ namespace {
 
 // Recast reports its own problems through the context; they go to the game's log.
 class BuildContext : public rcContext {
+    // Recast grows its contour list when regions have holes, and says so as a warning.
+    static constexpr std::string_view kGrowingContours = "rcBuildContours: Expanding max contours";
+
 public:
     BuildContext() : rcContext(true) {}
 
@@ -29,6 +32,8 @@ protected:
         std::string_view text(message, static_cast<std::size_t>(std::max(length, 0)));
         if (category == RC_LOG_ERROR)
             Log::error("nav: ", text);
+        else if (category == RC_LOG_WARNING && text.starts_with(kGrowingContours))
+            Log::debug("nav: ", text); // a floor with pillars standing in it: it copes
         else if (category == RC_LOG_WARNING)
             Log::warning("nav: ", text);
     }

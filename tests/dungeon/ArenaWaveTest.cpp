@@ -86,7 +86,8 @@ TEST_F(ArenaWaveTest, LeavingPutsTheHeroAtTheStartAndTheDungeonAfresh) {
     DoorParts arenaDoor = addDoor({0, 0, 40}, true);
     frames(1);
     arenaDoor.door->Open();
-    hero->transform().setPosition({30, 0, 40});
+    // Facing the arena's west wall as the last of the wave falls.
+    hero->transform().setPositionAndRotation({30, 0, 40}, engine::Quat::euler(0, -90, 0));
     dungeon->EndOfArenaWave();
     heard.clear();
 
@@ -95,6 +96,7 @@ TEST_F(ArenaWaveTest, LeavingPutsTheHeroAtTheStartAndTheDungeonAfresh) {
     EXPECT_TRUE(pauseControl->activeSelf());
     EXPECT_EQ(heroAnimator->currentStateName(), "in");
     EXPECT_EQ(hero->transform().position(), GamePlayManager::kStartPoint);
+    EXPECT_NEAR(hero->transform().forward().z, 1.0f, 1e-4f) << "into the hall, as a new start";
     EXPECT_EQ(cameras->transform().position(), GamePlayManager::kStartPoint);
     EXPECT_FALSE(arenaDoor.door->open);
     EXPECT_EQ(GamePlayManager::level, Level{});
