@@ -351,7 +351,7 @@ bool AutoplayBot::demonWing() {
     goal_ = "fight the demon";
     face(target);
     holdAttack(true);
-    useSkills();
+    useSkills(at, flatDistance(target, at));
     return true;
 }
 
