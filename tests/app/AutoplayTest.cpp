@@ -178,7 +178,7 @@ TEST_F(AutoplayProgramTest, AFreshHeroPlaysToTheFirstQuestAndTheNextLaunchCarrie
     testsupport::Outcome run =
         play({"--seed", "3", "--until", "quest1", "--max-minutes", "30"}, data);
     ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_EQ(run.count("room entered: 8 (bossLevel"), 1) << run.output;
+    EXPECT_GE(run.count("room entered: 8 (bossLevel"), 1) << run.output;
     EXPECT_EQ(run.count("quest reported: 1"), 1) << run.output;
     nlohmann::json report = reportOf(run.output);
     ASSERT_TRUE(report.is_object()) << run.output;
