@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneManager.h"
 #include "shell/AudioManager.h"
+#include "shell/GameController.h"
 
 #include <cstddef>
 
@@ -33,7 +34,12 @@ void PlayerManager::onCreate() {
 
 void PlayerManager::onTriggerEnter(engine::Collider& other) {
     if (other.gameObject().tag() != "ondrak") return;
-    if (auto* scenes = world().system<engine::SceneManager>()) scenes->loadScene(kOndrakScene);
+    auto* scenes = world().system<engine::SceneManager>();
+    if (!scenes) return;
+    // The game scene loads the hero from storage when he comes back: what he gained since the
+    // last save point (gold, experience, crystals) is stored before he leaves.
+    GameController::PlayerSave();
+    scenes->loadScene(kOndrakScene);
 }
 
 void PlayerManager::PlayerWin(int i) {

@@ -261,11 +261,26 @@ TEST(GameScenes, TheHeroTouchingTheOndrakGateOpensTheSceneAtIndexTwo) {
     for (int frame = 0; frame < 10; ++frame)
         world.step(1.0f / 60.0f);
     EXPECT_EQ(sceneOf(world), "GameScene") << "the hero starts away from the gate";
+    // Gold picked up since the last save point goes through the gate with him.
+    ASSERT_NE(HeroInformation::player, nullptr);
+    HeroInformation::player->gold += 54;
+    const std::int32_t gold = HeroInformation::player->gold;
     hero->transform().setPosition(gate->transform().position());
     for (int frame = 0; frame < 10 && sceneOf(world) == "GameScene"; ++frame)
         world.step(1.0f / 60.0f);
     EXPECT_EQ(sceneOf(world), "Ondrak");
     EXPECT_NE(world.find("Room/Altar"), nullptr);
+
+    // Back in the hall, the hero is the one stored on the way out.
+    HeroInformation::player->gold = 0;
+    auto* scenes = world.system<engine::SceneManager>();
+    ASSERT_NE(scenes, nullptr);
+    scenes->loadScene("GameScene");
+    for (int frame = 0; frame < 3; ++frame)
+        world.step(1.0f / 60.0f);
+    ASSERT_EQ(sceneOf(world), "GameScene");
+    ASSERT_NE(HeroInformation::player, nullptr);
+    EXPECT_EQ(HeroInformation::player->gold, gold);
 }
 
 // The menu as the player works it in the game scene: the pause control opens it, the shop entry
