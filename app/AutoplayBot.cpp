@@ -86,10 +86,6 @@ engine::GameObject* AutoplayBot::hero() const {
     return world_.find("player");
 }
 
-bool AutoplayBot::takeRestart() {
-    return std::exchange(restarted_, false);
-}
-
 void AutoplayBot::beforeFrame() {
     ++frame_;
     if (skillKeyHeld_ >= 0) {
@@ -181,10 +177,7 @@ bool AutoplayBot::pressPanels() {
     // (a failed chance would start the run again at the entrance and lose the offer with it),
     // else the chance, else starting again.
     if (pressNamed({"Take", "Accept", "Offer", "Try"})) return true;
-    if (!HeroInformation::alive && pressNamed({"Repeat"})) {
-        if (nextPressFrame_ == frame_ + kPressGapFrames) restarted_ = true;
-        return true;
-    }
+    if (!HeroInformation::alive && pressNamed({"Repeat"})) return true;
     return false;
 }
 

@@ -39,8 +39,6 @@ public:
 
     // Decides this frame's input and feeds it; call before Input::beginFrame.
     void beforeFrame();
-    // The bot pressed "start again" on the end panel since the last call.
-    bool takeRestart();
     // What the bot is after, for the event lines and for tests.
     const std::string& goal() const { return goal_; }
 
@@ -113,7 +111,6 @@ private:
     std::int64_t nextSkillFrame_ = 0;
     EnemyScript* target_ = nullptr;
     std::int64_t nextPressFrame_ = 0;
-    bool restarted_ = false;
     // NPC visits: a visit counts once the hero walked into the talk zone; to talk again he steps
     // out first.
     int npcTalkedAtQuest_ = -1;

@@ -7,9 +7,12 @@
 #include "hero/PlayerClass.h"
 #include "platform/core/EnumNames.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/storage/StoredSettings.h"
+#include "shell/PlayerResurection.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -37,18 +40,13 @@ void AutoplayWatch::event(const std::string& text) {
     out_ << stamp << text << '\n' << std::flush;
 }
 
-void AutoplayWatch::noteRestart() {
-    ++tally_.restarts;
-    event("started again with a new hero");
-}
-
 void AutoplayWatch::afterFrame(engine::World& world, std::int64_t frame, double gameSeconds) {
     frame_ = frame;
     gameSeconds_ = gameSeconds;
     tally_.frames = frame;
     tally_.gameSeconds = gameSeconds;
     watchRoom(world);
-    watchHero();
+    watchHero(world);
     watchQuests();
     watchKills(world);
     watchSaves();
@@ -107,10 +105,26 @@ void AutoplayWatch::watchTeleport() {
     teleporting_ = GamePlayManager::inTeleport;
 }
 
-void AutoplayWatch::watchHero() {
+void AutoplayWatch::watchHero(engine::World& world) {
     if (alive_ && !HeroInformation::alive && !first_) {
         ++tally_.deaths;
+        fallen_ = true;
         event("death");
+    }
+    if (fallen_ && HeroInformation::alive) {
+        fallen_ = false;
+        // Back on his feet: where he fell (a resurrection), or at the start point, where a run
+        // that begins again puts him with the hero record kept.
+        const engine::GameObject* hero = world.find("player");
+        const engine::Vec3 at = hero ? hero->transform().position() : engine::Vec3{};
+        const engine::Vec3 start = PlayerResurection::kEntrance;
+        if (hero && std::hypot(at.x - start.x, at.z - start.z) < 1.0f) {
+            ++tally_.restarts;
+            event("started again at the entrance");
+        } else {
+            ++tally_.resurrections;
+            event("resurrected");
+        }
     }
     alive_ = HeroInformation::alive;
     if (const PlayerClass* hero = HeroInformation::player.get()) {
@@ -188,6 +202,7 @@ std::string AutoplayWatch::reportJson(double wallSeconds, const std::string& sto
     report["questsReported"] = tally_.questsReported;
     report["deaths"] = tally_.deaths;
     report["restarts"] = tally_.restarts;
+    report["resurrections"] = tally_.resurrections;
     report["saves"] = tally_.saves;
     report["roomsEntered"] = tally_.roomsEntered;
     report["roomsCleared"] = tally_.roomsCleared;

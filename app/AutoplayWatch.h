@@ -23,8 +23,9 @@ struct AutoplayTally {
     double gameSeconds = 0;
     std::map<std::string, int> kills; // by enemy kind
     int deaths = 0;
-    int restarts = 0;
-    int saves = 0; // times the stored hero record changed
+    int restarts = 0;      // back at the entrance after a death, the hero record kept
+    int resurrections = 0; // back on his feet where he fell
+    int saves = 0;         // times the stored hero record changed
     int roomsEntered = 0;
     int roomsCleared = 0;
     int teleports = 0;
@@ -39,8 +40,6 @@ public:
 
     // Compares the game with the previous frame and prints what happened.
     void afterFrame(engine::World& world, std::int64_t frame, double gameSeconds);
-    // The hero was made afresh (the bot started again after a death).
-    void noteRestart();
 
     const AutoplayTally& tally() const { return tally_; }
     // The stored quest keys, "QUEST_COUNT" and "QUEST_1" to "QUEST_5".
@@ -56,7 +55,7 @@ private:
     void event(const std::string& text);
     void watchRoom(engine::World& world);
     void watchTeleport();
-    void watchHero();
+    void watchHero(engine::World& world);
     void watchQuests();
     void watchKills(engine::World& world);
     void watchSaves();
@@ -72,6 +71,7 @@ private:
     bool inRoom_ = false;
     bool swept_ = false;
     bool alive_ = true;
+    bool fallen_ = false; // a death counted, the hero not yet back on his feet
     bool teleporting_ = false;
     bool teleportShown_ = true;
     std::pair<int, int> teleportFrom_; // dungeon level and cycle when the hero stepped in

@@ -222,7 +222,6 @@ int GameApp::runAutoplay() {
         }
         if (frame > maxFrames || (options_.frames >= 0 && frame > options_.frames)) break;
         bot.beforeFrame();
-        if (bot.takeRestart()) watch.noteRestart();
         input_->beginFrame(kHeadlessFrameSeconds);
         world_->step(kHeadlessFrameSeconds);
         watch.afterFrame(*world_, frame, double(frame) * kHeadlessFrameSeconds);

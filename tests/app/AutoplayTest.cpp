@@ -1,7 +1,13 @@
 // The autoplay bot as the program runs it: its command line, the event lines and the JSON report
 // of a run through the test dungeon, and a fixed seed playing the same game twice.
 
+#include "app/AutoplayWatch.h"
 #include "app/CommandLine.h"
+#include "hero/HeroInformation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticState.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/storage/StoredSettings.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -50,6 +56,45 @@ TEST(AutoplayCommandLineTest, AcceptsTheBotsOptionsOnlyWhereTheyMakeSense) {
     ASSERT_TRUE(parsed.options);
     EXPECT_EQ(parsed->until, "quest1");
     EXPECT_DOUBLE_EQ(parsed->maxMinutes, 12.5);
+}
+
+// The event lines tell a hero who got up where he fell from one the run sent back to the start.
+TEST(AutoplayWatchTest, TellsAResurrectionFromAStartAtTheEntrance) {
+    engine::StaticState::resetAll();
+    std::unique_ptr<engine::StoredSettings> store = engine::StoredSettings::open(":memory:");
+    ASSERT_NE(store, nullptr);
+    engine::StoredSettings::setCurrent(store.get());
+    engine::World world;
+    engine::GameObject& hero = world.createObject("player");
+    std::ostringstream lines;
+    app::AutoplayWatch watch(lines);
+    std::int64_t frame = 0;
+    const auto step = [&] {
+        ++frame;
+        watch.afterFrame(world, frame, double(frame) / 60.0);
+    };
+    HeroInformation::alive = true;
+    step();
+    struct Fall {
+        engine::Vec3 upAt;
+        const char* line;
+    } const falls[] = {{{0, 0, 70}, "resurrected"}, {{2, 0, 10}, "started again at the entrance"}};
+    for (const Fall& fall : falls) {
+        SCOPED_TRACE(fall.line);
+        hero.transform().setPosition({0, 0, 70});
+        HeroInformation::alive = false;
+        step();
+        step(); // the end panel waits for a press
+        hero.transform().setPosition(fall.upAt);
+        HeroInformation::alive = true;
+        step();
+        EXPECT_NE(lines.str().find(fall.line), std::string::npos) << lines.str();
+    }
+    EXPECT_EQ(watch.tally().deaths, 2);
+    EXPECT_EQ(watch.tally().resurrections, 1);
+    EXPECT_EQ(watch.tally().restarts, 1);
+    engine::StoredSettings::setCurrent(nullptr);
+    engine::StaticState::resetAll();
 }
 
 // The run's report: the last line the program printed.
