@@ -76,14 +76,23 @@ void GameController::update() {
     if (!menuKey && !cancel) return;
     engine::GameObject* menu = sceneObject("MenuUi");
     if (!menu) return;
+    // A panel shown over the game (a leaderboard or an offer over the menu; the end panel, the
+    // welcome or the dialogue over the play) answers the key first.
+    const engine::UiSystem* ui = world().system<engine::UiSystem>();
+    const engine::FocusScope* top = ui ? ui->focusScope(world()) : nullptr;
+    const bool otherPanel =
+        top && !top->gameObject().isChildOf(*menu) && &top->gameObject() != menu;
     if (menu->activeSelf()) {
-        // A panel opened over the menu (a leaderboard, an offer) answers the key first.
-        const engine::UiSystem* ui = world().system<engine::UiSystem>();
-        const engine::FocusScope* top = ui ? ui->focusScope(world()) : nullptr;
-        if (top && !top->gameObject().isChildOf(*menu) && &top->gameObject() != menu) return;
-        CloseMenu();
-    } else if (menuKey)
+        if (!otherPanel) CloseMenu();
+    } else if (menuKey && !otherPanel && pauseControlShown())
         OpenMenu();
+}
+
+// The menu key does what the pause control does, and only while it could be pressed: not in
+// the opening's first seconds, nor while the hero lies dead behind the end panel.
+bool GameController::pauseControlShown() const {
+    const engine::GameObject* control = sceneObject("Pause");
+    return !control || control->activeInHierarchy();
 }
 
 AudioManager* GameController::sounds() {

@@ -88,4 +88,5 @@ private:
     AudioManager* sounds();
     void quitRequested();
     engine::GameObject* sceneObject(std::string_view name) const;
+    bool pauseControlShown() const;
 };

@@ -9,6 +9,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
 #include "platform/input/TouchPad.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
@@ -190,4 +192,34 @@ TEST_F(MenuScene, TheLanguageControlSwitchesEveryTextAndTheChoiceIsKept) {
             EXPECT_NE(caption, settingsCaption) << "the menu reads its captions anew";
         EXPECT_NE(caption, "");
     }
+}
+
+TEST_F(MenuScene, TheMenuKeyOpensTheMenuOnlyWhereThePauseControlCouldBePressed) {
+    engine::Input& input = engine::Input::current();
+    auto tapEscape = [&] {
+        for (bool down : {true, false}) {
+            input.feed(down ? engine::InputEvent::keyPressed(engine::KeyCode::escape)
+                            : engine::InputEvent::keyReleased(engine::KeyCode::escape));
+            input.beginFrame(gamescene::kFrame);
+            world->step(gamescene::kFrame);
+        }
+    };
+    // The new hero's welcome is up: the key leaves the menu shut.
+    engine::GameObject* welcome = world->find("Welcome/BonusPanel");
+    ASSERT_NE(welcome, nullptr);
+    tapEscape();
+    EXPECT_FALSE(menuUi->activeSelf()) << "the welcome holds the keys";
+    press(welcome->findChild("Take"));
+    tapEscape();
+    EXPECT_TRUE(menuUi->activeSelf());
+    tapEscape();
+    ASSERT_FALSE(menuUi->activeSelf());
+
+    // Dead, behind the end panel, the key opens nothing over it.
+    HeroInformation::EndGame();
+    world->step(gamescene::kFrame);
+    engine::GameObject* endGame = world->findIncludingInactive("EndGame");
+    ASSERT_TRUE(endGame && endGame->activeInHierarchy());
+    tapEscape();
+    EXPECT_FALSE(menuUi->activeSelf()) << "the menu would open over the end panel";
 }

@@ -177,9 +177,13 @@ TEST(ServicesScene, TheLargerWelcomeBonusBecomesAnOfferOf10000) {
 
 TEST(ServicesScene, EscapeClosesTheLeaderboardOverTheMenuBeforeTheMenuItself) {
     testsupport::TempDir data{"services-escape"};
-    app::GameApp game(headless(data, 30), DUNGEON_CONTENT_DIR);
+    // Past the opening, with the new hero's welcome taken: the menu key answers from then on.
+    app::GameApp game(headless(data, 150), DUNGEON_CONTENT_DIR);
     ASSERT_EQ(game.run(), 0);
     engine::World& world = game.world();
+    engine::GameObject* welcome = world.find("Welcome/BonusPanel");
+    ASSERT_NE(welcome, nullptr);
+    buttonAt(*welcome, "Take")->click();
     engine::Input& input = engine::Input::current();
     auto tap = [&](engine::KeyCode key) {
         for (bool down : {true, false}) {
