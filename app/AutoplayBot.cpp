@@ -3,7 +3,9 @@
 #include "combat/EnemyScript.h"
 #include "combat/Fire.h"
 #include "combat/MainInput.h"
+#include "combat/PlayerHelth.h"
 #include "combat/SkillButton.h"
+#include "dialogue/DialogueHelper.h"
 #include "dialogue/GetButtonIndex.h"
 #include "dialogue/NpcScript.h"
 #include "dungeon/Chest.h"
@@ -42,6 +44,10 @@ constexpr std::int64_t kStuckFrames = 90;
 constexpr std::int64_t kDodgeFrames = 40;
 constexpr std::int64_t kGiveUpFrames = 240;
 constexpr std::int64_t kSearchLegFrames = 180;
+constexpr std::int64_t kPursueFrames = 900;
+constexpr float kFireClear = 2.2f;  // the hero keeps his centre this far from a fire pit's
+constexpr float kFireRim = 1.5f;    // closer than this he is in the flames
+constexpr float kRestUntil = 0.8f;  // health a hero with the heal wants before the next room
 constexpr float kReach = 1.6f;      // close enough to swing at an enemy
 constexpr float kSeeEnemy = 30.0f;  // enemies further away are in another room
 constexpr float kSeeLoot = 14.0f;   // crystals and chests worth a detour
@@ -55,6 +61,11 @@ float flatDistance(engine::Vec3 a, engine::Vec3 b) {
 
 int questCount() {
     return engine::StoredSettings::current().getInt(NpcScript::kQuestCount, 0);
+}
+
+// Replies that close the conversation: the goodbye and the greeting's early ways out.
+bool endsTalk(int node) {
+    return node == 1000 || node == 110 || node == 111 || node == 112;
 }
 
 // The NPC has something to say that moves the game on: the first quest to hand out, or a quest
@@ -134,16 +145,29 @@ bool AutoplayBot::pressNamed(std::initializer_list<const char*> names) {
 }
 
 bool AutoplayBot::pressReply() {
-    // The first reply shown: it is the one that carries the conversation forward.
+    // A player reads the replies: he takes the first that carries the talk on (to the greeting's
+    // gifts, to the reward choice, whose first offer is the sword) and leaves only when nothing
+    // else is offered. A panel over a reply (the welcome) is answered first.
+    engine::Button* first = nullptr;
+    engine::Button* onward = nullptr;
+    bool covered = false;
     for (GetButtonIndex* reply : world_.findComponents<GetButtonIndex>()) {
         engine::Button* button = reply->gameObject().getComponent<engine::Button>();
-        if (!button || !button->isActiveAndEnabled() || !button->interactable || !onTop(*button))
+        if (!button || !button->isActiveAndEnabled() || !button->interactable) continue;
+        if (!onTop(*button)) {
+            covered = true;
             continue;
-        goal_ = "reply";
-        if (frame_ >= nextPressFrame_) press(*button);
-        return true;
+        }
+        if (!first) first = button;
+        const int slot = reply->gameObject().siblingIndex();
+        if (!onward && slot >= 0 && slot < int(DialogueHelper::nextNodeArray.size()) &&
+            !endsTalk(DialogueHelper::nextNodeArray[std::size_t(slot)]))
+            onward = button;
     }
-    return false;
+    if (!first || (covered && !onward)) return false;
+    goal_ = "reply";
+    if (frame_ >= nextPressFrame_) press(onward ? *onward : *first);
+    return true;
 }
 
 bool AutoplayBot::pressPanels() {
@@ -159,29 +183,66 @@ bool AutoplayBot::pressPanels() {
 
 // --- aims ---------------------------------------------------------------------------------------
 
-bool AutoplayBot::fight() {
-    const engine::Vec3 at = hero()->transform().position();
+float AutoplayBot::healthFraction() const {
+    const PlayerClass* record = HeroInformation::player.get();
+    const engine::GameObject* self = hero();
+    const PlayerHelth* health = self ? self->getComponent<PlayerHelth>() : nullptr;
+    if (!record || !health || record->helth->value <= 0) return 1.0f;
+    return float(health->currentHelth) / float(record->helth->value);
+}
+
+EnemyScript* AutoplayBot::chooseTarget(engine::Vec3 at) {
+    // Shooters first: an archer or a lich left standing shoots across the room while the hero
+    // is busy with swords, and a struck one flinches instead of shooting. Among the rest, the
+    // nearest. The target is kept while it lives unless a shooter comes much closer.
     EnemyScript* nearest = nullptr;
-    float best = kSeeEnemy;
+    EnemyScript* shooter = nullptr;
+    float nearestAt = kSeeEnemy, shooterAt = kSeeEnemy;
+    bool keep = false;
     for (EnemyScript* enemy : world_.findComponents<EnemyScript>()) {
         if (!enemy->alive) continue;
         const float d = flatDistance(enemy->transform().position(), at);
-        if (d < best) best = d, nearest = enemy;
+        if (d >= kSeeEnemy) continue;
+        if (enemy == target_) keep = true;
+        if (d < nearestAt) nearestAt = d, nearest = enemy;
+        if (!enemy->bow.empty() && d < shooterAt) shooterAt = d, shooter = enemy;
     }
-    if (!nearest) {
+    EnemyScript* pick = shooter ? shooter : nearest;
+    if (keep && target_ != pick) {
+        const float current = flatDistance(target_->transform().position(), at);
+        const float other = flatDistance(pick->transform().position(), at);
+        if (!(shooter == pick && target_->bow.empty()) || other > current - 1.0f) pick = target_;
+    }
+    target_ = pick;
+    return pick;
+}
+
+int AutoplayBot::enemiesWithin(engine::Vec3 at, float radius) const {
+    int n = 0;
+    for (EnemyScript* enemy : world_.findComponents<EnemyScript>())
+        if (enemy->alive && flatDistance(enemy->transform().position(), at) < radius) ++n;
+    return n;
+}
+
+bool AutoplayBot::fight() {
+    const engine::Vec3 at = hero()->transform().position();
+    EnemyScript* target = chooseTarget(at);
+    if (!target) {
         holdAttack(false);
         return false;
     }
+    pursuing_ = nullptr; // the run at loot starts afresh after the fight
     goal_ = "fight";
-    const engine::Vec3 target = nearest->transform().position();
-    if (best > kReach) {
+    const engine::Vec3 where = target->transform().position();
+    const float distance = flatDistance(where, at);
+    useSkills(at, distance);
+    if (distance > kReach) {
         holdAttack(false);
-        walkTo(target, kReach * 0.8f);
+        walkTo(where, kReach * 0.8f);
         return true;
     }
-    face(target);
+    face(where);
     holdAttack(true);
-    useSkills();
     return true;
 }
 
@@ -283,7 +344,7 @@ bool AutoplayBot::demonWing() {
     goal_ = "fight the demon";
     face(target);
     holdAttack(true);
-    useSkills();
+    useSkills(at, flatDistance(target, at));
     return true;
 }
 
@@ -302,8 +363,9 @@ bool AutoplayBot::gatherLoot() {
     const engine::Vec3 at = hero()->transform().position();
     for (Srystall* crystal : world_.findComponents<Srystall>()) {
         const engine::Vec3 p = crystal->transform().position();
-        if (flatDistance(p, at) > kSeeLoot || givenUp(crystal)) continue;
+        if (flatDistance(p, at) > kSeeLoot || givenUp(crystal) || nearFire(p)) continue;
         goal_ = "crystal";
+        notePursuit(crystal);
         if (flatDistance(p, at) < 0.6f) noteStanding(crystal);
         walkTo(p, 0.1f);
         return true;
@@ -314,8 +376,10 @@ bool AutoplayBot::gatherLoot() {
     for (Chest* chest : world_.findComponents<Chest>()) {
         if (chest->open || givenUp(chest)) continue;
         const engine::Vec3 p = chest->transform().position();
+        if (nearFire(p)) continue;
         if (flatDistance(p, at) > kSeeLoot) continue;
         goal_ = "chest";
+        notePursuit(chest);
         if (input && input->isChest) {
             // At the chest: face it and kick.
             noteStanding(chest);
@@ -340,6 +404,15 @@ void AutoplayBot::noteStanding(const void* thing) {
     if (frame_ - standingSince_ > kGiveUpFrames) givenUp_.push_back(thing);
 }
 
+void AutoplayBot::notePursuit(const void* thing) {
+    if (pursuing_ != thing) {
+        pursuing_ = thing;
+        pursuingSince_ = frame_;
+    }
+    // Loot the path never leads to (behind a closed door, off the mesh): not worth the run.
+    if (frame_ - pursuingSince_ > kPursueFrames) givenUp_.push_back(thing);
+}
+
 bool AutoplayBot::givenUp(const void* thing) const {
     return std::find(givenUp_.begin(), givenUp_.end(), thing) != givenUp_.end();
 }
@@ -357,6 +430,7 @@ bool AutoplayBot::nextRoom() {
             (room->thisLevel.index == 0 && room->gameObject().siblingIndex() == want))
             next = room;
     if (!next) return false;
+    if (!search && rest()) return true;
     engine::Vec3 target = next->transform().position();
     if (search) {
         const float angle = float(frame_ / kSearchLegFrames) * 2.1f;
@@ -383,6 +457,20 @@ bool AutoplayBot::follow(const ArenaStep& step) {
     return false;
 }
 
+bool AutoplayBot::rest() {
+    // A cleared room or the hall is safe: a hurt hero with the heal waits for it here rather
+    // than opening the next room at half strength. Without the heal, waiting gives nothing.
+    if (healthFraction() >= kRestUntil) return false;
+    SkillButton* heal = nullptr;
+    for (SkillButton* skill : world_.findComponents<SkillButton>())
+        if (skill->index == 4 && skill->isRequire) heal = skill;
+    if (!heal) return false;
+    goal_ = "rest";
+    release();
+    if (!heal->isCoolDown && !HeroInformation::isSkill && frame_ >= nextSkillFrame_) pressSkill(4);
+    return true;
+}
+
 // --- steering -----------------------------------------------------------------------------------
 
 void AutoplayBot::walkTo(engine::Vec3 target, float arriveWithin) {
@@ -403,7 +491,41 @@ void AutoplayBot::walkTo(engine::Vec3 target, float arriveWithin) {
         walk_.corners.erase(walk_.corners.begin());
     engine::Vec3 toward = walk_.corners.front();
     if (flatDistance(toward, at) < kCornerDone) toward = target;
-    steer(toward - at);
+    steer(clearOfFire(at, toward - at));
+}
+
+engine::Vec3 AutoplayBot::clearOfFire(engine::Vec3 at, engine::Vec3 direction) const {
+    // A fire pit burns for more than a level's worth of health each quarter second: the path
+    // leads round its rim, never across it.
+    engine::Vec3 d{direction.x, 0, direction.z};
+    const float length = std::sqrt(d.x * d.x + d.z * d.z);
+    if (length < 1e-4f) return direction;
+    d = d * (1.0f / length);
+    for (Fire* fire : world_.findComponents<Fire>()) {
+        const engine::Vec3 p = fire->transform().position();
+        engine::Vec3 away{at.x - p.x, 0, at.z - p.z};
+        const float dist = std::sqrt(away.x * away.x + away.z * away.z);
+        if (dist > kFireClear || dist < 1e-3f) continue;
+        away = away * (1.0f / dist);
+        const float into = -(d.x * away.x + d.z * away.z);
+        if (into > 0) {
+            // Keep only the part of the step along the rim; straight at it, go round the left.
+            d = d + away * into;
+            if (d.x * d.x + d.z * d.z < 1e-4f) d = {-away.z, 0, away.x};
+        }
+        // Closer than the rim: step out as well.
+        const float push = std::clamp((kFireClear - dist) / (kFireClear - kFireRim), 0.0f, 1.0f);
+        d = d + away * push;
+        const float l = std::sqrt(d.x * d.x + d.z * d.z);
+        if (l > 1e-4f) d = d * (1.0f / l);
+    }
+    return d;
+}
+
+bool AutoplayBot::nearFire(engine::Vec3 point) const {
+    for (Fire* fire : world_.findComponents<Fire>())
+        if (flatDistance(fire->transform().position(), point) < kFireClear) return true;
+    return false;
 }
 
 bool AutoplayBot::unstick(engine::Vec3 at) {
@@ -456,18 +578,42 @@ void AutoplayBot::holdAttack(bool held) {
                      : engine::InputEvent::keyReleased(engine::KeyCode::j));
 }
 
-void AutoplayBot::useSkills() {
+void AutoplayBot::useSkills(engine::Vec3 at, float targetDistance) {
     if (frame_ < nextSkillFrame_ || HeroInformation::isSkill) return;
-    // Only skills the hero has unlocked and that have cooled down: a locked one opens the menu.
-    for (SkillButton* skill : world_.findComponents<SkillButton>()) {
-        if (!skill->isRequire || skill->isCoolDown || skill->index < 0 || skill->index > 4)
-            continue;
-        skillKeyHeld_ = skill->index;
-        input_.feed(engine::InputEvent::keyPressed(
-            engine::KeyCode(int(engine::KeyCode::digit1) + skill->index)));
-        nextSkillFrame_ = frame_ + kSkillGapFrames;
-        return;
-    }
+    // The buttons in their order on screen: shield, bird, whirlpool, ground, shock (the heal).
+    SkillButton* ready[5] = {};
+    for (SkillButton* skill : world_.findComponents<SkillButton>())
+        if (skill->isRequire && !skill->isCoolDown && skill->index >= 0 && skill->index <= 4)
+            ready[skill->index] = skill;
+    const float health = healthFraction();
+    const int crowd = enemiesWithin(at, 4.0f);
+    int pick = -1;
+    // Low: heal. Crowded: the shield and the blows all round. Else a blow at what is in front.
+    if (ready[4] && health < 0.55f)
+        pick = 4;
+    else if (ready[0] && !HeroInformation::isShield &&
+             (crowd >= 3 || (crowd >= 1 && health < 0.5f)))
+        pick = 0;
+    else if (ready[3] && crowd >= 2)
+        pick = 3;
+    else if (ready[2] && crowd >= 2)
+        pick = 2;
+    else if (ready[1] && targetDistance < 6.0f)
+        pick = 1;
+    else if (ready[3] && targetDistance < 2.5f)
+        pick = 3;
+    else if (ready[2] && targetDistance < 2.5f)
+        pick = 2;
+    if (pick < 0) return;
+    pressSkill(pick);
+}
+
+void AutoplayBot::pressSkill(int index) {
+    // Only unlocked skills come here: a locked button would open the menu.
+    skillKeyHeld_ = index;
+    input_.feed(
+        engine::InputEvent::keyPressed(engine::KeyCode(int(engine::KeyCode::digit1) + index)));
+    nextSkillFrame_ = frame_ + kSkillGapFrames;
 }
 
 } // namespace app

@@ -29,6 +29,8 @@ class Input;
 class World;
 } // namespace engine
 
+class EnemyScript;
+
 namespace app {
 
 class AutoplayBot {
@@ -56,6 +58,11 @@ private:
     void press(engine::Button& button);
     bool onTop(engine::Button& button) const;
     bool fight();
+    // The enemy to go for: a shooter first, else the nearest; null when none is awake near.
+    EnemyScript* chooseTarget(engine::Vec3 heroPosition);
+    int enemiesWithin(engine::Vec3 heroPosition, float radius) const;
+    // The hero's health as a part of his full health.
+    float healthFraction() const;
     // Crystals, swords, artifacts and the gem shop, while no enemy is near.
     bool useMenu();
     bool visitNpc();
@@ -71,15 +78,25 @@ private:
     bool follow(const ArenaStep& step);
     // Loot the hero reached that did not react (a chest that will not open): he stops trying.
     void noteStanding(const void* thing);
+    // Loot run after for long without reaching it: he stops trying.
+    void notePursuit(const void* thing);
+    // In a cleared room, hurt and with the heal: stand and heal before going on.
+    bool rest();
     bool givenUp(const void* thing) const;
 
     // Steering: run along the planned path to `target`, or face a point without running.
     void walkTo(engine::Vec3 target, float arriveWithin);
     void face(engine::Vec3 point);
+    // The walking direction bent round the fire pits near the hero.
+    engine::Vec3 clearOfFire(engine::Vec3 heroPosition, engine::Vec3 direction) const;
+    bool nearFire(engine::Vec3 point) const;
     void steer(engine::Vec3 direction);
     void release();
     void holdAttack(bool held);
-    void useSkills();
+    // The unlocked skill that helps now, if any: the heal when low, the shield and the area
+    // blows in a crowd, the bird at the enemy ahead.
+    void useSkills(engine::Vec3 heroPosition, float targetDistance);
+    void pressSkill(int index);
     bool unstick(engine::Vec3 heroPosition);
 
     engine::World& world_;
@@ -92,6 +109,7 @@ private:
     bool attackHeld_ = false;
     int skillKeyHeld_ = -1;
     std::int64_t nextSkillFrame_ = 0;
+    EnemyScript* target_ = nullptr;
     std::int64_t nextPressFrame_ = 0;
     // NPC visits: a visit counts once the hero walked into the talk zone; to talk again he steps
     // out first.
@@ -106,6 +124,8 @@ private:
     const void* standingAt_ = nullptr;
     std::int64_t standingSince_ = 0;
     std::vector<const void*> givenUp_;
+    const void* pursuing_ = nullptr;
+    std::int64_t pursuingSince_ = 0;
     AutoplayArena arena_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/AutoplayWatch.h"
 
 #include "combat/EnemyScript.h"
+#include "combat/PlayerHelth.h"
 #include "dungeon/GamePlayManager.h"
 #include "hero/HeroInformation.h"
 #include "hero/PlayerClass.h"
@@ -22,6 +23,15 @@ namespace app {
 
 namespace {
 constexpr int kSampleEveryFrames = 3600; // a game minute at the headless frame time
+// ", health 80/250": how fit the hero walks into a room.
+std::string heroHealth(engine::World& world) {
+    const engine::GameObject* hero = world.find("player");
+    const PlayerHelth* health = hero ? hero->getComponent<PlayerHelth>() : nullptr;
+    const PlayerClass* record = HeroInformation::player.get();
+    if (!health || !record) return {};
+    return ", health " + std::to_string(health->currentHelth) + "/" +
+           std::to_string(record->helth->value);
+}
 } // namespace
 
 void AutoplayWatch::event(const std::string& text) {
@@ -35,7 +45,7 @@ void AutoplayWatch::afterFrame(engine::World& world, std::int64_t frame, double 
     gameSeconds_ = gameSeconds;
     tally_.frames = frame;
     tally_.gameSeconds = gameSeconds;
-    watchRoom();
+    watchRoom(world);
     watchHero(world);
     watchQuests();
     watchKills(world);
@@ -44,14 +54,14 @@ void AutoplayWatch::afterFrame(engine::World& world, std::int64_t frame, double 
     first_ = false;
 }
 
-void AutoplayWatch::watchRoom() {
+void AutoplayWatch::watchRoom(engine::World& world) {
     const Level& level = GamePlayManager::level;
     const bool inRoom = GamePlayManager::isLevel;
     if (inRoom && (!inRoom_ || level.index != roomIndex_ || level.currentLevel != roomLevel_)) {
         ++tally_.roomsEntered;
         event("room entered: " + std::to_string(level.index) + " (" +
               std::string(engine::enumName(level.levelType)) + ", difficulty " +
-              std::to_string(level.currentLevel) + ")");
+              std::to_string(level.currentLevel) + ")" + heroHealth(world));
         swept_ = level.isSweep;
     }
     if (inRoom && level.isSweep && !swept_) {

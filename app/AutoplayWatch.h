@@ -53,7 +53,7 @@ public:
 
 private:
     void event(const std::string& text);
-    void watchRoom();
+    void watchRoom(engine::World& world);
     void watchTeleport();
     void watchHero(engine::World& world);
     void watchQuests();

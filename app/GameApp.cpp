@@ -7,6 +7,7 @@
 #include "app/WindowedRunner.h"
 #include "combat/CombatComponents.h"
 #include "dialogue/DialogueComponents.h"
+#include "dialogue/GetButtonIndex.h"
 #include "dungeon/DungeonComponents.h"
 #include "hero/HeroInformation.h"
 #include "hero/PlayerClass.h"
@@ -49,8 +50,12 @@ engine::LogLevel parseLevel(const std::string& name) {
 }
 
 // Whether the autoplay run reached what --until asked for.
-bool reached(const std::string& until, const AutoplayWatch& watch) {
-    if (until == "quest1") return AutoplayWatch::questKeys().at("QUEST_COUNT") >= 2;
+bool reached(const std::string& until, const AutoplayWatch& watch, engine::World& world) {
+    // Quest 1 counts as reported once the talk that reports it is over: the quest key moves
+    // before the hero has chosen his reward.
+    if (until == "quest1")
+        return AutoplayWatch::questKeys().at("QUEST_COUNT") >= 2 &&
+               world.findComponents<GetButtonIndex>().empty();
     if (until == "cycle2")
         return HeroInformation::player && HeroInformation::player->gameLevel >= 2;
     if (until == "arena1") return watch.tally().wavesCleared >= 1;
@@ -220,7 +225,7 @@ int GameApp::runAutoplay() {
         input_->beginFrame(kHeadlessFrameSeconds);
         world_->step(kHeadlessFrameSeconds);
         watch.afterFrame(*world_, frame, double(frame) * kHeadlessFrameSeconds);
-        if (reached(options_.until, watch)) {
+        if (reached(options_.until, watch, *world_)) {
             stop = options_.until;
             break;
         }

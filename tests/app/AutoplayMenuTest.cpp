@@ -2,11 +2,13 @@
 // and artifacts is set up through the save tool, the bot plays the game scene for a while from
 // the hall (where no enemy calls it away), and the stored record shows what its presses bought.
 
+#include "platform/storage/StoredSettings.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -34,6 +36,11 @@ protected:
             "/bin/sh", {"-c", std::string("\"$0\" store --data-dir \"$1\" < \"$2\""),
                         DUNGEON_SAVE_PROGRAM, data(), file});
         ASSERT_EQ(stored.code, 0) << stored.output;
+        // He has met the NPC already: the greeting's sword and artifact would muddle the lists.
+        std::unique_ptr<engine::StoredSettings> settings =
+            engine::StoredSettings::open(dir.path() / "data" / "settings.db");
+        ASSERT_NE(settings, nullptr);
+        settings->setInt("QUEST_COUNT", 1);
     }
     nlohmann::json shownHero() {
         testsupport::Outcome shown =

@@ -160,6 +160,13 @@ protected:
                         DUNGEON_SAVE_PROGRAM, data, file});
         ASSERT_EQ(stored.code, 0) << stored.output;
     }
+    // The hero record stored in `data`, as the save tool shows it; null when it cannot.
+    static nlohmann::json storedHero(const std::string& data) {
+        testsupport::Outcome shown =
+            testsupport::runProgram(DUNGEON_SAVE_PROGRAM, {"show", "--data-dir", data});
+        EXPECT_EQ(shown.code, 0) << shown.output;
+        return nlohmann::json::parse(shown.output, nullptr, false);
+    }
     testsupport::Outcome play(const std::vector<std::string>& extra, const std::string& data) {
         std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir",  data,
                                          "--content",  contentDir,   "--log-level", "error"};
@@ -207,6 +214,53 @@ TEST_F(AutoplayProgramTest, AHeroWithKeysFightsAnArenaWaveAndStopsWhenItIsDestro
     EXPECT_EQ(report["wavesCleared"], 1);
     // The first wave is 25 to 29 skeletons, all of them down.
     EXPECT_GE(report["kills"].value("skelet", 0), 25) << report.dump();
+}
+
+TEST_F(AutoplayProgramTest, AFreshHeroPlaysToTheFirstQuestAndTheNextLaunchCarriesHimOn) {
+    // The whole first dungeon from a new data folder: rooms 0-7, the boss, the teleporter home,
+    // the NPC and the reward, all through the player's own controls.
+    const std::string data = (dir.path() / "fresh").string();
+    testsupport::Outcome run =
+        play({"--seed", "3", "--until", "quest1", "--max-minutes", "30"}, data);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_GE(run.count("room entered: 8 (bossLevel"), 1) << run.output;
+    EXPECT_EQ(run.count("quest reported: 1"), 1) << run.output;
+    nlohmann::json report = reportOf(run.output);
+    ASSERT_TRUE(report.is_object()) << run.output;
+    EXPECT_EQ(report["stop"], "quest1");
+    EXPECT_EQ(report["kills"].value("boss", 0), 1) << report.dump();
+    EXPECT_GE(report["teleports"].get<int>(), 1) << report.dump();
+
+    {
+        // The quest keys stand in the stored settings themselves, not just in the report.
+        std::unique_ptr<engine::StoredSettings> store =
+            engine::StoredSettings::open(std::filesystem::path(data) / "settings.db");
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getInt("QUEST_COUNT"), 2);
+        EXPECT_EQ(store->getInt("QUEST_1"), 2);
+        EXPECT_EQ(store->getInt("QUEST_2"), 0);
+    }
+    const nlohmann::json hero = storedHero(data);
+    ASSERT_TRUE(hero.is_object());
+    // The starting sword, the greeting's gift and the sword chosen for the quest.
+    EXPECT_EQ(hero["indicatorSwordList"], 3) << hero.dump();
+    EXPECT_EQ(hero["inventorySword"], nlohmann::json::array({0, 1, 2})) << hero.dump();
+    EXPECT_EQ(hero["dungeonLevel"], 1);
+    EXPECT_FALSE(hero["settings"]["firstStart"].get<bool>());
+
+    // A second launch plays on with this hero: no new hero and no welcome for one.
+    testsupport::Outcome again =
+        testsupport::runProgram(DUNGEON_PROGRAM,
+                                {"--headless", "--frames", "600", "--data-dir", data, "--content",
+                                 contentDir, "--log-level", "error"},
+                                {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_EQ(again.code, 0) << again.output;
+    const nlohmann::json loaded = storedHero(data);
+    ASSERT_TRUE(loaded.is_object());
+    for (const char* key : {"name", "playerLevel", "gold", "experience", "inventorySword",
+                            "indicatorSwordList", "dungeonLevel"})
+        EXPECT_EQ(loaded[key], hero[key]) << key;
+    EXPECT_FALSE(loaded["settings"]["firstStart"].get<bool>());
 }
 
 TEST_F(AutoplayProgramTest, AGoalNotReachedInTimeIsAFailedRun) {

@@ -278,6 +278,35 @@ TEST_F(SkillScene, APausedCoolDownResumesFromWhereItStands) {
     EXPECT_FALSE(buttons[0]->isCoolDown);
 }
 
+TEST_F(SkillScene, AButtonHiddenMidSkillEndsTheSkillAndFillsOnOnceShownAgain) {
+    unlock();
+    buttons[0]->PressButton();
+    run(0.5f);
+    ASSERT_TRUE(HeroInformation::isSkill);
+    // The menu hides the skill bar with the rest of the pause control, within the skill's time.
+    engine::GameObject* bar = buttons[0]->gameObject().parent();
+    bar->setActive(false);
+    EXPECT_FALSE(HeroInformation::isSkill);
+    run(5.0f);
+    bar->setActive(true);
+    // Another skill may start at once; this one still cools.
+    buttons[1]->PressButton();
+    EXPECT_TRUE(buttons[1]->isCoolDown);
+    run(1.5f);
+    const float shown = fill(*buttons[0]);
+    EXPECT_GT(shown, 0.0f);
+    run(1.0f);
+    EXPECT_GT(fill(*buttons[0]), shown);
+    EXPECT_TRUE(buttons[0]->isCoolDown);
+    // From where it stood to full takes the cool-down and a second.
+    run(8.5f);
+    EXPECT_FALSE(buttons[0]->isCoolDown);
+    EXPECT_EQ(color(*buttons[0]), kWhite);
+    EXPECT_EQ(fill(*buttons[0]), 1.0f);
+    buttons[0]->PressButton();
+    EXPECT_TRUE(HeroInformation::isSkill);
+}
+
 TEST(SkillHeal, GainInSinglePrecision) {
     struct Case {
         int electricity, helth, gain;
