@@ -195,4 +195,61 @@ TEST(ModelPrefabs, HeroGetsUpFromWhereHeFellAndCarriesNoPoseOutOfAnArrival) {
     EXPECT_LT(angleBetween(arm->transform().localRotation(), armAtRest), 0.5f);
 }
 
+TEST(ModelPrefabs, HeroStopsFromARunWithTheSwordInHandAndInSightFromEverySide) {
+    ModelWorld w;
+    AnimationSystem::install(w.world);
+    GameObject& player = w.world.createObject("player");
+    auto& animator = player.addComponent<Animator>();
+    animator.controller = "Animations/Hero";
+    auto placed = w.prefabs->instantiate("Models/Hero", &player, {}, Quat{});
+    ASSERT_TRUE(placed);
+    GameObject* body = placed.value();
+    GameObject* hand = body->findChild("ArmR/HandR");
+    GameObject* sword = body->findChild("Sword");
+    GameObject* point = body->findChild("Sword/SwordPoint");
+    ASSERT_TRUE(hand && sword && point);
+    std::vector<std::pair<std::string, GameObject*>> parts = {
+        {"ArmL", body->findChild("ArmL")}, {"ArmR", body->findChild("ArmR")}, {"Sword", sword}};
+    auto step = [&](float s) {
+        for (float t = 0; t < s; t += 1.0f / 60)
+            w.world.step(1.0f / 60);
+    };
+    step(0.1f);
+    std::vector<Quat> rest;
+    for (const auto& part : parts)
+        rest.push_back(part.second->transform().localRotation());
+
+    // He stops with the arms at the front of a stride, crossing rest and at the back of it.
+    for (float run : {0.2f, 0.4f, 0.6f, 1.0f}) {
+        SCOPED_TRACE("stopped after running " + std::to_string(run) + " s");
+        animator.setFloat("speed", 1);
+        step(run);
+        ASSERT_EQ(animator.currentStateName(), "run");
+        animator.setFloat("speed", 0);
+        step(0.4f);
+        EXPECT_EQ(animator.currentStateName(), "idle");
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            EXPECT_LT(angleBetween(parts[i].second->transform().localRotation(), rest[i]), 0.5f)
+                << parts[i].first;
+    }
+
+    // Standing, the grip is in his hand and the blade shows much of its length to the game's
+    // camera, which looks down at him at about 40 degrees, whichever way he stopped facing. A
+    // blade held out at the camera's own slant shrinks to a stub behind his arm when he faces it.
+    const Vec3 grip = sword->transform().position();
+    const Vec3 tip = point->transform().position();
+    EXPECT_LT((grip - hand->transform().position()).length(), 0.12f);
+    const Vec3 blade = tip - grip;
+    for (float facing : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        SCOPED_TRACE("turned " + std::to_string(facing) + " degrees away from the camera");
+        for (float down : {35.0f, 40.0f, 45.0f}) {
+            // From him towards the camera, in his model's axes.
+            const Vec3 view =
+                (Quat::euler(0, -facing, 0) * Quat::euler(-down, 0, 0)) * Vec3{0, 0, -1};
+            const Vec3 across = blade - view * dot(blade, view);
+            EXPECT_GT(across.length(), 0.5f * blade.length()) << "looking down " << down;
+        }
+    }
+}
+
 } // namespace
