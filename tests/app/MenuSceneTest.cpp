@@ -182,6 +182,8 @@ TEST_F(MenuScene, TheLanguageControlSwitchesEveryTextAndTheChoiceIsKept) {
         EXPECT_EQ(stored(LocalizationManager::LOCALIZATION_DIALOGUE) == 0, expected == 0);
         EXPECT_EQ(HeroInformation::player->gold, 4321);
         EXPECT_FALSE(menuUi->activeSelf()) << "the scene opens again with the menu closed";
+        EXPECT_FALSE(GameController::pause) << "the closed menu holds no pause: the hero moves";
+        EXPECT_EQ(world->time().timeScale, 1.0f);
         openMenu();
         openPage(5);
         EXPECT_EQ(textOf(switchLabel), LanguageSwitch::languageName(expected));
