@@ -587,25 +587,35 @@ void AutoplayBot::useSkills(engine::Vec3 at, float targetDistance) {
             ready[skill->index] = skill;
     const float health = healthFraction();
     const int crowd = enemiesWithin(at, 4.0f);
+    // A hero is unhurt for the whole of a skill: one pressed as an enemy in reach begins its
+    // swing or its shot takes that blow away as well.
+    const bool incoming = blowComing(at);
     int pick = -1;
-    // Low: heal. Crowded: the shield and the blows all round. Else a blow at what is in front.
-    if (ready[4] && health < 0.55f)
+    // Low: heal. Crowded: the shield and the blows all round. A blow on its way: whatever is
+    // ready. Else the bird at what is in front.
+    if (ready[4] && health < (incoming ? 0.8f : 0.55f))
         pick = 4;
     else if (ready[0] && !HeroInformation::isShield &&
              (crowd >= 3 || (crowd >= 1 && health < 0.5f)))
         pick = 0;
-    else if (ready[3] && crowd >= 2)
+    else if (ready[3] && (crowd >= 2 || (incoming && targetDistance < 2.5f)))
         pick = 3;
-    else if (ready[2] && crowd >= 2)
+    else if (ready[2] && (crowd >= 2 || (incoming && targetDistance < 2.5f)))
         pick = 2;
     else if (ready[1] && targetDistance < 6.0f)
         pick = 1;
-    else if (ready[3] && targetDistance < 2.5f)
-        pick = 3;
-    else if (ready[2] && targetDistance < 2.5f)
-        pick = 2;
+    else if (ready[0] && !HeroInformation::isShield && incoming)
+        pick = 0;
     if (pick < 0) return;
     pressSkill(pick);
+}
+
+bool AutoplayBot::blowComing(engine::Vec3 at) const {
+    for (EnemyScript* enemy : world_.findComponents<EnemyScript>())
+        if (enemy->alive && enemy->attack &&
+            flatDistance(enemy->transform().position(), at) <= enemy->attackDistance + 0.5f)
+            return true;
+    return false;
 }
 
 void AutoplayBot::pressSkill(int index) {

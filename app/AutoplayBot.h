@@ -97,6 +97,8 @@ private:
     // blows in a crowd, the bird at the enemy ahead.
     void useSkills(engine::Vec3 heroPosition, float targetDistance);
     void pressSkill(int index);
+    // An enemy in reach has begun an attack on the hero.
+    bool blowComing(engine::Vec3 heroPosition) const;
     bool unstick(engine::Vec3 heroPosition);
 
     engine::World& world_;

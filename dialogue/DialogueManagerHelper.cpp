@@ -60,6 +60,7 @@ void DialogueManagerHelper::ExitDialogue() {
     if (engine::GameObject* window = dialogueWindows.get()) window->setActive(false);
     if (engine::GameObject* pause = pauseObject.get()) pause->setActive(true);
     if (GameController* controller = gameController.get()) controller->Pause();
+    GameController::ResumeRoomFight();
     // A panel still naming the last conversation's rewards walks on into the new ones.
     if (!rewardList.empty() && !panelRunning_) startRoutine(RewardInfo());
 }

@@ -176,10 +176,12 @@ void AdsManager::fillGold(std::int32_t amount) {
 void AdsManager::ShowAd() {
     setActive(adsInfo, false);
     EarnedResult();
+    GameController::ResumeRoomFight();
 }
 
 void AdsManager::CloseAd() {
     setActive(adsInfo, false);
+    GameController::ResumeRoomFight();
 }
 
 void AdsManager::ShoeAdBonus() {

@@ -38,6 +38,7 @@ constexpr int kChoiceSound = 0;
 constexpr int kPauseSound = 2;
 // The enemies' wait event.
 constexpr int kEnemiesWait = 1;
+constexpr int kEnemiesChase = 2;
 
 } // namespace
 
@@ -133,6 +134,14 @@ void GameController::CloseMenu() {
     if (engine::GameObject* menu = sceneObject("MenuUi")) menu->setActive(false);
     if (engine::GameObject* control = sceneObject("Pause")) control->setActive(true);
     Pause();
+    ResumeRoomFight();
+}
+
+void GameController::ResumeRoomFight() {
+    // Behind the menu the game stands still; its close resumes them.
+    if (pause || !GamePlayManager::isLevel || !GamePlayManager::inside || !HeroInformation::alive)
+        return;
+    EnemyEvent::EnemyEventSystem(kEnemiesChase);
 }
 
 void GameController::quitRequested() {

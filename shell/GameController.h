@@ -64,8 +64,13 @@ public:
 
     // Shows the menu ("MenuUi") and hides the pause control ("Pause").
     void OpenMenu();
-    // Hides the menu, shows the pause control again and resumes the game (Pause).
+    // Hides the menu, shows the pause control again and resumes the game (Pause), with the
+    // enemies of the hero's room back on him (ResumeRoomFight).
     void CloseMenu();
+    // The resume step told every enemy to wait. When a panel over the game closes while the hero
+    // still stands in his room, its enemies take up the fight again, as they do when he walks back
+    // in; without this they would stand idle until he left the room and returned.
+    static void ResumeRoomFight();
 
     // --- the end panel's decisions ---------------------------------------------------------------
     // The chance of resurrection, no roll while the shield is up: the hero's jesus and lucky,
