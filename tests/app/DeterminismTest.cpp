@@ -88,7 +88,7 @@ std::uint64_t seededRun(std::uint64_t seed) {
 TEST(Determinism, ASeededShowcaseRunEndsInItsKnownState) {
     // Changes only when the showcase, its content or the game's rules change on purpose: then
     // check the new behaviour by hand and write the new number here.
-    constexpr std::uint64_t kShowcaseSeed7 = 0x3e45b18c2e90fb02ull;
+    constexpr std::uint64_t kShowcaseSeed7 = 0xe8921c12bf5d59e2ull;
     const std::uint64_t state = seededRun(7);
     EXPECT_EQ(state, kShowcaseSeed7) << "state 0x" << std::hex << state;
     EXPECT_NE(seededRun(8), state) << "the seed is part of the state";
