@@ -30,38 +30,8 @@ protected:
         if (HasFatalFailure()) return;
         if (auto* health = hero->getComponent<PlayerHelth>()) health->currentHelth = 1'000'000;
     }
-    void TearDown() override { engine::Input::current().clearVirtual(this); }
-
-    engine::Vec3 at() const { return hero->transform().position(); }
-    void frame(float h, float v) {
-        engine::Input& input = engine::Input::current();
-        input.setVirtualAxis(this, "Horizontal", h);
-        input.setVirtualAxis(this, "Vertical", v);
-        input.beginFrame(kFrame);
-        world->step(kFrame);
-    }
     // Across the hall, through the arena door and into the ring, as the stick would take him.
-    void enterArena() {
-        float t = 0;
-        for (engine::Vec3 point : {engine::Vec3{-5, 0, 16}, {-10.5f, 0, 16}, {-14, 0, 16}}) {
-            for (; t < 20; t += kFrame) {
-                engine::Vec3 to = point - at();
-                to.y = 0;
-                if (to.length() < 0.5f) break;
-                to = to.normalized();
-                frame(to.x, to.z);
-            }
-        }
-        frame(0, 0);
-    }
-    std::vector<engine::GameObject*> livingEnemies() const {
-        std::vector<engine::GameObject*> out;
-        for (RandomEnemy* place : world->findComponents<RandomEnemy>(true))
-            for (const auto& enemy : place->enemys)
-                if (enemy && enemy->activeSelf() && enemy->getComponent<EnemyScript>()->alive)
-                    out.push_back(enemy.get());
-        return out;
-    }
+    void enterArena() { runThrough({{-5, 0, 16}, {-10.5f, 0, 16}, {-14, 0, 16}}); }
 };
 
 TEST_F(GameSceneArena, KillsInTheFirstWavePayScoreAndTheHudShowsIt) {

@@ -52,34 +52,6 @@ protected:
         helth = hero->getComponent<PlayerHelth>();
         ASSERT_NE(helth, nullptr);
     }
-    void TearDown() override { engine::Input::current().clearVirtual(this); }
-
-    engine::Vec3 at() const { return hero->transform().position(); }
-    void frame(float h, float v, bool attack) {
-        engine::Input& input = engine::Input::current();
-        input.setVirtualAxis(this, "Horizontal", h);
-        input.setVirtualAxis(this, "Vertical", v);
-        input.setVirtualButton(this, "Fire1", attack);
-        input.beginFrame(kFrame);
-        world->step(kFrame);
-    }
-    void runTo(engine::Vec3 point) {
-        for (float t = 0; t < 20; t += kFrame) {
-            engine::Vec3 to = point - at();
-            to.y = 0;
-            if (to.length() < 0.5f) break;
-            to = to.normalized();
-            frame(to.x, to.z, false);
-        }
-    }
-    std::vector<engine::GameObject*> livingEnemies() const {
-        std::vector<engine::GameObject*> out;
-        for (RandomEnemy* place : world->findComponents<RandomEnemy>(true))
-            for (const auto& enemy : place->enemys)
-                if (enemy && enemy->activeSelf() && enemy->getComponent<EnemyScript>()->alive)
-                    out.push_back(enemy.get());
-        return out;
-    }
     // Turns to the nearest living enemy and swings once it is close, until the room is clear,
     // the hero is dead, or a minute has passed.
     FightResult fight() {
@@ -115,8 +87,8 @@ protected:
 };
 
 TEST_F(GameSceneFight, ANewHeroWhoTurnsToTheNearestSkeletonAndSwingsClearsRoomZero) {
-    runTo({0, 0, 23});
-    runTo(world->find("Rooms/Room0")->transform().position() + engine::Vec3{0, 0, -5});
+    runThrough(
+        {{0, 0, 23}, world->find("Rooms/Room0")->transform().position() + engine::Vec3{0, 0, -5}});
     ASSERT_EQ(GamePlayManager::level.index, 0);
     ASSERT_EQ(livingEnemies().size(), 10u);
 

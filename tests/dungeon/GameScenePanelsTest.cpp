@@ -36,47 +36,15 @@ protected:
         ASSERT_NE(controller, nullptr);
         ASSERT_NE(ads, nullptr);
     }
-    void TearDown() override { engine::Input::current().clearVirtual(this); }
-
-    void frame(float h = 0, float v = 0) {
-        engine::Input& input = engine::Input::current();
-        input.setVirtualAxis(this, "Horizontal", h);
-        input.setVirtualAxis(this, "Vertical", v);
-        input.beginFrame(kFrame);
-        world->step(kFrame);
-    }
-    void runTo(engine::Vec3 point) {
-        for (float t = 0; t < 15; t += kFrame) {
-            engine::Vec3 to = point - hero->transform().position();
-            to.y = 0;
-            if (to.length() < 0.5f) break;
-            to = to.normalized();
-            frame(to.x, to.z);
-        }
-        frame();
-    }
-    void stand(float seconds) {
-        for (float t = 0; t < seconds; t += kFrame)
-            frame();
-    }
-    std::vector<EnemyScript*> livingEnemies() const {
-        std::vector<EnemyScript*> out;
-        for (RandomEnemy* place : world->findComponents<RandomEnemy>(true))
-            for (const auto& enemy : place->enemys)
-                if (enemy && enemy->activeSelf())
-                    if (auto* script = enemy->getComponent<EnemyScript>(); script && script->alive)
-                        out.push_back(script);
-        return out;
-    }
     int waiting() const {
         int n = 0;
-        for (EnemyScript* enemy : livingEnemies())
-            n += enemy->wait ? 1 : 0;
+        for (engine::GameObject* enemy : livingEnemies())
+            n += enemy->getComponent<EnemyScript>()->wait ? 1 : 0;
         return n;
     }
     void intoRoomZero() {
-        runTo({0, 0, 23});
-        runTo(world->find("Rooms/Room0")->transform().position() + engine::Vec3{0, 0, -5});
+        runThrough({{0, 0, 23},
+                    world->find("Rooms/Room0")->transform().position() + engine::Vec3{0, 0, -5}});
         stand(2); // the room's enemies wake and come
     }
 
@@ -119,7 +87,7 @@ TEST_F(GameScenePanels, AMenuClosedInTheHallLeavesTheRoomsEnemiesWaiting) {
     intoRoomZero();
     ASSERT_FALSE(livingEnemies().empty());
     // Back out into the hall: the room's enemies stop where they are.
-    runTo({0, 0, 16});
+    runThrough({{0, 0, 16}});
     ASSERT_FALSE(GamePlayManager::inside);
     ASSERT_EQ(waiting(), static_cast<int>(livingEnemies().size()));
     controller->OpenMenu();

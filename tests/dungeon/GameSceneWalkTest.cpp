@@ -40,32 +40,6 @@ protected:
         // Nothing in these walks may end in death: the hero only has to get where he is going.
         if (auto* health = hero->getComponent<PlayerHelth>()) health->currentHelth = 1'000'000;
     }
-    void TearDown() override { engine::Input::current().clearVirtual(this); }
-
-    engine::Vec3 at() const { return hero->transform().position(); }
-    void frame(float h, float v) {
-        engine::Input& input = engine::Input::current();
-        input.setVirtualAxis(this, "Horizontal", h);
-        input.setVirtualAxis(this, "Vertical", v);
-        input.beginFrame(kFrame);
-        world->step(kFrame);
-    }
-    // Pushes the stick toward each point in turn until the hero is within half a metre of it
-    // (or the time is up, or a teleporter takes him), then lets go.
-    void runThrough(std::initializer_list<engine::Vec3> points, float seconds = 20) {
-        float t = 0;
-        for (const engine::Vec3& point : points) {
-            for (; t < seconds; t += kFrame) {
-                engine::Vec3 to = point - at();
-                to.y = 0;
-                // A teleporter that takes him ends the run: the player lets go of the stick.
-                if (to.length() < 0.5f || GamePlayManager::inTeleport) break;
-                to = to.normalized();
-                frame(to.x, to.z);
-            }
-        }
-        frame(0, 0);
-    }
     const engine::Collider& volumeOf(int room) const {
         return *world->find("Rooms")
                     ->child(static_cast<std::size_t>(room))
