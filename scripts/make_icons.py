@@ -9,24 +9,10 @@ rings), sampled 4x4 per pixel for smooth edges, so the files can be remade byte 
 """
 
 import os
-import struct
-import zlib
+from pngfile import write_png
 
 SIZE = 64
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Sprites")
-
-
-def png(path, pixels):
-    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-                + chunk(b"IEND", b""))
 
 
 def inside_polygon(x, y, points):
@@ -99,7 +85,7 @@ def main():
     for name, folder in FOLDERS.items():
         out = os.path.join(ROOT, folder)
         os.makedirs(out, exist_ok=True)
-        png(os.path.join(out, name + ".png"), icon(name))
+        write_png(os.path.join(out, name + ".png"), SIZE, SIZE, icon(name))
 
 
 if __name__ == "__main__":

@@ -8,28 +8,11 @@ Every picture is built from a few flat shapes, so the output is the same on ever
 import json
 import math
 import os
-import struct
-import zlib
+from pngfile import write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 SIZE = 64
 SAMPLES = 4  # per axis, for smooth edges
-
-
-def png(path, pixels):
-    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n"
-    data += chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9))
-    data += chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 class Canvas:
@@ -65,7 +48,7 @@ class Canvas:
                 p = self.px[j * SIZE + i]
                 row += [round(max(0, min(1, v)) * 255) for v in p]
             rows.append(row)
-        png(path, rows)
+        write_png(path, SIZE, SIZE, rows)
 
 
 def circle(cx, cy, r):

@@ -11,8 +11,7 @@ comes from a fixed-seed generator, so the file can be remade byte for byte:
 
 import math
 import os
-import struct
-import zlib
+from pngfile import write_png
 
 WIDTH, HEIGHT = 960, 540
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Sprites",
@@ -22,19 +21,6 @@ HORIZON = 0.70       # where the wall meets the floor, as a share of the height
 DOOR_HALF = 0.085    # half the doorway's width, as a share of the width
 DOOR_TOP = 0.30      # where the arch starts, as a share of the height
 TORCHES = [(0.25, 0.40), (0.75, 0.40)]
-
-
-def png(path, rows):
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-                + chunk(b"IEND", b""))
 
 
 def shade(ix, iy, salt):
@@ -136,7 +122,7 @@ def main():
             row.extend(pixel((x + 0.5) / WIDTH, v))
         rows.append(row)
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    png(OUT, rows)
+    write_png(OUT, WIDTH, HEIGHT, rows, alpha=False)
 
 
 if __name__ == "__main__":
