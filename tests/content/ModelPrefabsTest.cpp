@@ -48,6 +48,26 @@ struct ModelWorld {
         auto placed = prefabs->instantiate("Models/" + model, nullptr, {}, Quat{});
         return placed ? placed.value() : nullptr;
     }
+
+    // The hero model under a "player" object whose animator plays the hero's real controller,
+    // as in the game; `body` is null when the model does not load.
+    struct AnimatedHero {
+        Animator* animator = nullptr;
+        GameObject* body = nullptr;
+    };
+    AnimatedHero animatedHero() {
+        AnimationSystem::install(world);
+        GameObject& player = world.createObject("player");
+        auto& animator = player.addComponent<Animator>();
+        animator.controller = "Animations/Hero";
+        auto placed = prefabs->instantiate("Models/Hero", &player, {}, Quat{});
+        return {&animator, placed ? placed.value() : nullptr};
+    }
+
+    void step(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60)
+            world.step(1.0f / 60);
+    }
 };
 
 // Lowest and highest point of the shapes drawn under `root`, from the corners of each shape's
@@ -153,68 +173,54 @@ TEST(ModelPrefabs, ChestLidTurnsAboutTheBackEdgeOfTheBox) {
 
 TEST(ModelPrefabs, HeroGetsUpFromWhereHeFellAndCarriesNoPoseOutOfAnArrival) {
     ModelWorld w;
-    AnimationSystem::install(w.world);
-    GameObject& player = w.world.createObject("player");
-    auto& animator = player.addComponent<Animator>();
-    animator.controller = "Animations/Hero";
-    auto placed = w.prefabs->instantiate("Models/Hero", &player, {}, Quat{});
-    ASSERT_TRUE(placed);
-    GameObject* body = placed.value();
+    const ModelWorld::AnimatedHero hero = w.animatedHero();
+    ASSERT_NE(hero.body, nullptr);
+    Animator& animator = *hero.animator;
+    GameObject* body = hero.body;
     GameObject* arm = body->findChild("ArmR");
     ASSERT_NE(arm, nullptr);
-    auto step = [&](float s) {
-        for (float t = 0; t < s; t += 1.0f / 60)
-            w.world.step(1.0f / 60);
-    };
-    step(0.1f);
+    w.step(0.1f);
     const Quat standing = body->transform().localRotation();
     const Quat armAtRest = arm->transform().localRotation();
 
     animator.play("dead");
-    step(1.6f);
+    w.step(1.6f);
     const float fallen = angleBetween(body->transform().localRotation(), standing);
     ASSERT_GT(fallen, 80.0f);
     // Resurrected: he rises from the floor over the state, not upright in one frame.
     animator.play("up");
-    step(1.0f / 60);
+    w.step(1.0f / 60);
     EXPECT_GT(angleBetween(body->transform().localRotation(), standing), fallen - 5);
-    step(0.75f);
+    w.step(0.75f);
     const float halfway = angleBetween(body->transform().localRotation(), standing);
     EXPECT_GT(halfway, 20.0f);
     EXPECT_LT(halfway, 65.0f);
-    step(1.0f);
+    w.step(1.0f);
     EXPECT_LT(angleBetween(body->transform().localRotation(), standing), 0.5f);
 
     // Arriving through a teleporter he lowers the sword and brings it back up, then stands as
     // before: the arm is at rest when the arrival hands over to idle.
     animator.play("in");
-    step(0.5f);
+    w.step(0.5f);
     EXPECT_GT(angleBetween(arm->transform().localRotation(), armAtRest), 30.0f);
-    step(0.6f);
+    w.step(0.6f);
     EXPECT_EQ(animator.currentStateName(), "idle");
     EXPECT_LT(angleBetween(arm->transform().localRotation(), armAtRest), 0.5f);
 }
 
 TEST(ModelPrefabs, HeroStopsFromARunWithTheSwordInHandAndInSightFromEverySide) {
     ModelWorld w;
-    AnimationSystem::install(w.world);
-    GameObject& player = w.world.createObject("player");
-    auto& animator = player.addComponent<Animator>();
-    animator.controller = "Animations/Hero";
-    auto placed = w.prefabs->instantiate("Models/Hero", &player, {}, Quat{});
-    ASSERT_TRUE(placed);
-    GameObject* body = placed.value();
+    const ModelWorld::AnimatedHero hero = w.animatedHero();
+    ASSERT_NE(hero.body, nullptr);
+    Animator& animator = *hero.animator;
+    GameObject* body = hero.body;
     GameObject* hand = body->findChild("ArmR/HandR");
     GameObject* sword = body->findChild("Sword");
     GameObject* point = body->findChild("Sword/SwordPoint");
     ASSERT_TRUE(hand && sword && point);
     std::vector<std::pair<std::string, GameObject*>> parts = {
         {"ArmL", body->findChild("ArmL")}, {"ArmR", body->findChild("ArmR")}, {"Sword", sword}};
-    auto step = [&](float s) {
-        for (float t = 0; t < s; t += 1.0f / 60)
-            w.world.step(1.0f / 60);
-    };
-    step(0.1f);
+    w.step(0.1f);
     std::vector<Quat> rest;
     for (const auto& part : parts)
         rest.push_back(part.second->transform().localRotation());
@@ -223,10 +229,10 @@ TEST(ModelPrefabs, HeroStopsFromARunWithTheSwordInHandAndInSightFromEverySide) {
     for (float run : {0.2f, 0.4f, 0.6f, 1.0f}) {
         SCOPED_TRACE("stopped after running " + std::to_string(run) + " s");
         animator.setFloat("speed", 1);
-        step(run);
+        w.step(run);
         ASSERT_EQ(animator.currentStateName(), "run");
         animator.setFloat("speed", 0);
-        step(0.4f);
+        w.step(0.4f);
         EXPECT_EQ(animator.currentStateName(), "idle");
         for (std::size_t i = 0; i < parts.size(); ++i)
             EXPECT_LT(angleBetween(parts[i].second->transform().localRotation(), rest[i]), 0.5f)
